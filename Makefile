@@ -1,0 +1,30 @@
+# Thin wrapper over the CMake presets; every goal installs what is missing first.
+.PHONY: setup build run test asan bench clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	bash scripts/run.sh build/release
+
+test: setup
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+asan: setup
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	python3 bench/ratio.py build/release/bench/compose_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Starts the program built in $1 from the project root, where help/ is found.
+set -euo pipefail
+build=${1:-build/release}
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe="$root/$build/app/korvena"
+if [ ! -x "$exe" ]; then
+  echo "korvena is not built yet: $exe" >&2
+  exit 1
+fi
+cd "$root"
+exec "$exe"
