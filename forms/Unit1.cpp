@@ -1,0 +1,48 @@
+#include "forms/Unit1.h"
+
+#include "forms/Unit2.h"
+#include "platform/forms.h"
+#include "platform/shell.h"
+#include "tags/tags.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : plat::Form(parent) {
+    ui.setupUi(this);
+    plat::FinishForm(this);
+    connect(ui.Image2, &plat::Image::click, this, &TForm1::Image2Click);
+    connect(ui.Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
+    connect(ui.TrackBar1, &plat::TrackBar::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(ui.Label11, &plat::Label::click, this, &TForm1::Label11Click);
+    connect(ui.Label11, &plat::Label::mouseMove, this, &TForm1::Label11MouseMove);
+    connect(ui.Label12, &plat::Label::click, this, &TForm1::Label12Click);
+    connect(ui.Label12, &plat::Label::mouseMove, this, &TForm1::Label12MouseMove);
+    connect(this, &plat::Form::mouseMove, this, &TForm1::FormMouseMove);
+}
+
+void TForm1::Image2Click() {
+    korvena::TTagRequest request;
+    request.CharsetIndex = ui.ComboBox2->ItemIndex();
+    request.KeywordsText = plat::ToUtf8(ui.Edit3->text());
+    request.DescriptionText = plat::ToUtf8(ui.Memo1->Text());
+    request.RevisitDays = ui.TrackBar1->value();
+    request.RobotsIndex = ui.ComboBox1->ItemIndex();
+    request.CacheControlIndex = ui.ComboBox3->ItemIndex();
+    request.CopyrightText = plat::ToUtf8(ui.Edit4->text());
+    request.AuthorText = plat::ToUtf8(ui.Edit1->text());
+    Form2->ShowTags(korvena::ComposeTags(request));
+}
+
+void TForm1::TrackBar1Change() { ui.Label13->SetCaption(QString::number(ui.TrackBar1->value())); }
+
+void TForm1::Image2MouseMove() { SetPointer(Qt::PointingHandCursor); }
+
+void TForm1::Label11MouseMove() { SetPointer(Qt::PointingHandCursor); }
+
+void TForm1::Label12MouseMove() { SetPointer(Qt::PointingHandCursor); }
+
+void TForm1::FormMouseMove() { SetPointer(Qt::ArrowCursor); }
+
+void TForm1::Label11Click() { plat::ShellOpen(QStringLiteral("help/index.html")); }
+
+void TForm1::Label12Click() { plat::ShellOpen(QStringLiteral(KORVENA_AUTHOR_PAGE)); }

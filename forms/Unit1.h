@@ -1,0 +1,25 @@
+// The input window: eight fields, the Done picture and two links.
+#pragma once
+
+#include "platform/controls.h"
+#include "ui_Unit1.h"
+
+class TForm1 : public plat::Form {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    Ui::TForm1 ui;
+
+  private:
+    void Image2Click();
+    void TrackBar1Change();
+    void Image2MouseMove();
+    void Label11MouseMove();
+    void Label12MouseMove();
+    void FormMouseMove();
+    void Label11Click();
+    void Label12Click();
+};
+
+extern TForm1* Form1;

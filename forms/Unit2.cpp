@@ -1,0 +1,19 @@
+#include "forms/Unit2.h"
+
+#include "platform/forms.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* parent) : plat::Form(parent) {
+    ui.setupUi(this);
+    plat::FinishForm(this);
+}
+
+void TForm2::ShowTags(const std::vector<std::string>& lines) {
+    if (!isVisible()) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    ui.Memo1->SetLines(lines);
+}

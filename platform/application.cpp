@@ -1,0 +1,52 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include "platform/controls.h"
+
+namespace plat {
+
+Application::Application(int& argc, char** argv)
+    : app_(std::make_unique<QApplication>(argc, argv)) {}
+
+Application::~Application() {
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        delete *it;
+    }
+}
+
+void Application::Initialize() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationVersion(QStringLiteral(KORVENA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+    // The windows name fonts that Linux does not have; take free fonts of
+    // close metrics that carry Cyrillic instead.
+    QFont::insertSubstitutions(QStringLiteral("Verdana"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+void Application::SetTitle(const QString& title) {
+    // The name stands in for the title; a display name would be appended to
+    // every window caption by the window system integration.
+    QApplication::setApplicationName(title);
+}
+
+void Application::Adopt(Form* form) {
+    if (forms_.empty()) {
+        QObject::connect(form, &Form::closed, app_.get(), &QCoreApplication::quit);
+    }
+    forms_.push_back(form);
+}
+
+int Application::Run() {
+    if (!forms_.empty()) {
+        forms_.front()->show();
+    }
+    return QApplication::exec();
+}
+
+}  // namespace plat

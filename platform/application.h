@@ -1,0 +1,46 @@
+// The application object: title, icon, the windows it creates and owns, and
+// the message loop.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace plat {
+
+class Form;
+
+class Application {
+  public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Fonts, icon and names that every window relies on.
+    void Initialize();
+    // The title the task bar shows for the program.
+    void SetTitle(const QString& title);
+
+    // Creates a window and keeps it until the program ends. The first one
+    // becomes the main window: closing it ends the loop, even while other
+    // windows are open; closing any other only hides it.
+    template <class T>
+    void CreateForm(T*& form) {
+        form = new T();
+        Adopt(form);
+    }
+
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+  private:
+    void Adopt(Form* form);
+
+    std::unique_ptr<QApplication> app_;
+    std::vector<Form*> forms_;
+};
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+// What the platform does to a window once its definition is loaded: the
+// steps that a definition states as data but Qt does not do by itself.
+#pragma once
+
+class QWidget;
+
+namespace plat {
+
+// Applies the loaded definition of a window:
+// - fonts given in points are taken at 96 pixels per inch, as designed;
+// - labels size themselves to their text;
+// - tips: a control shows one only where `showHint` is on (inherited from
+//   its parent when unset); with no text of its own it shows the nearest
+//   parent's;
+// - drop-down boxes start with the text of their `text` property and no
+//   entry selected;
+// - the window goes to its `position` and focus to its `activeControl`.
+void FinishForm(QWidget* form);
+
+}  // namespace plat

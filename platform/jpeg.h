@@ -1,0 +1,13 @@
+// JPEG decoding through libjpeg itself, for the picture controls.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace plat {
+
+// Decodes JPEG bytes to an RGB image; a null image when the data cannot be
+// decoded or would be unreasonably large. Never throws, never aborts.
+QImage DecodeJpeg(const QByteArray& data);
+
+}  // namespace plat

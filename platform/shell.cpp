@@ -1,0 +1,25 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace plat {
+
+bool ShellOpen(const QString& target) {
+    const QUrl url(target, QUrl::StrictMode);
+    if (url.isValid() &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+        !url.host().isEmpty()) {
+        QDesktopServices::openUrl(url);
+        return true;
+    }
+    const QFileInfo file(target);
+    if (url.scheme().isEmpty() && file.isFile()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plat
