@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server with a window manager, types an
+# author, clicks the Done picture with the mouse and reads the output window
+# back through the clipboard: the road as a person takes it.
+set -euo pipefail
+exe=$(realpath "$1")
+for tool in Xvfb xvfb-run xdotool xwininfo openbox xclip; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work
+openbox >/dev/null 2>&1 &
+sleep 0.5
+(cd "$work" && exec "$exe") >"$work/log" 2>&1 &
+
+fail() { echo "FAIL: $*"; cat "$work/log"; exit 1; }
+
+input=$(timeout 20 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
+[ -n "$input" ] || fail "input window did not appear"
+xdotool windowactivate --sync "$input"
+
+# Client origin of the input window, whatever frame the window manager adds.
+read -r ox oy < <(xwininfo -id "$input" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+
+# Focus starts on the author field.
+xdotool type --delay 20 'Web Studio'
+# The Done picture: 121 x 33 at 0, 408 of the client area.
+xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+
+output=$(timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' | head -n 1 || true)
+[ -n "$output" ] || fail "output window did not appear"
+for _ in $(seq 50); do
+  [ "$(xdotool getactivewindow)" = "$output" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getactivewindow)" = "$output" ] || fail "output window is not active"
+xwininfo -id "$output" | grep -q 'Map State: IsViewable' || fail "output window is not mapped"
+
+xdotool key --window "$output" ctrl+a ctrl+c
+sleep 0.3
+text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null </dev/null)
+expected='<META name="Author" content="Web Studio">'
+[ "$text" = "$expected" ] || fail "output holds '$text', expected '$expected'"
+
+# A second Done with the output window open leaves it where it is: the
+# input window stays active.
+xdotool windowactivate --sync "$input"
+xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+sleep 0.3
+[ "$(xdotool getactivewindow)" = "$input" ] || fail "a visible output window was activated again"
+
+echo "real window: 1 passed, 0 failed"

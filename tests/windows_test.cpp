@@ -1,0 +1,482 @@
+// Drives the real windows offscreen: the whole road from the eight fields to
+// the output window, the track bar, tips, focus, pointer and links.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <QtTest>
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/application.h"
+#include "platform/jpeg.h"
+#include "platform/trackbar.h"
+#include "tags/tags.h"
+
+namespace {
+
+const QString kWindowHint = QStringLiteral(
+    "Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт");
+
+// Records what the links ask the desktop to open, instead of a browser.
+class OpenerSpy : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+  public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// Types any text as key presses, one character at a time; QTest::keyClicks
+// takes Latin-1 only.
+void Type(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+template <class T>
+T* Find(QWidget* form, const char* name) {
+    T* widget = form->findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return widget;
+}
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+  public:
+    explicit WindowsTest(plat::Application& app) : app_(app) {}
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void wholeRoadWithAllEightFields();
+    void doneWithNothingFilledShowsEmptyOutput();
+    void secondDoneReplacesFirst();
+    void outputIsActivatedOnlyWhenItWasHidden();
+    void typedTextThatIsNoEntryGivesNoLine();
+    void nonLatinAndMultiLineDescriptionArriveIntact();
+    void readoutFollowsTrackBarByKeys();
+    void readoutFollowsTrackBarByMouse();
+    void tipsOfLabelsAndTrackBar_data();
+    void tipsOfLabelsAndTrackBar();
+    void hoverShowsWindowHintOverCacheControlLabel();
+    void focusStartsOnAuthorAndFollowsTabOrder();
+    void pointerTurnsToHandOverDoneAndLinks();
+    void controlsKeepTheirOwnPointer();
+    void linksAskTheOpenerForTheirTargets();
+    void helpLinkWithoutHelpPageDoesNothing();
+    void closingOutputHidesItAndKeepsText();
+    void windowsHaveDesignedPlacesAndSizes();
+    void labelsFitLeftOfTheFields();
+    void picturesDecodeAndBadDataStaysBlack();
+    void closingInputWindowEndsProgram();
+
+  private:
+    void ClickDone() {
+        QTest::mouseClick(Find<plat::Image>(Form1, "Image2"), Qt::LeftButton, {}, QPoint(60, 16));
+    }
+    QString Output() const { return Form2->ui.Memo1->Text(); }
+    void ShowInput() {
+        Form1->show();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    plat::Application& app_;
+    bool ownForms_ = false;
+};
+
+void WindowsTest::init() {
+    Form1 = new TForm1();
+    Form2 = new TForm2();
+    ownForms_ = true;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void WindowsTest::cleanup() {
+    if (ownForms_) {
+        delete Form1;
+        delete Form2;
+    }
+    Form1 = nullptr;
+    Form2 = nullptr;
+    ownForms_ = false;
+}
+
+void WindowsTest::wholeRoadWithAllEightFields() {
+    ShowInput();
+    Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Уеб Студио"));
+    Type(Find<QLineEdit>(Form1, "Edit3"), QStringLiteral("мета,тагове"));
+    Type(Find<plat::Memo>(Form1, "Memo1"), QStringLiteral("Сайт за \"мета\""));
+    Type(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("© 2026"));
+    // Charset typed in full; robots and Cache-Control picked with the arrow key.
+    auto* charset = Find<plat::ComboBox>(Form1, "ComboBox2");
+    charset->lineEdit()->selectAll();
+    Type(charset->lineEdit(), QStringLiteral(" shift_jis"));
+    auto* robots = Find<plat::ComboBox>(Form1, "ComboBox1");
+    robots->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(robots, Qt::Key_Down);
+    auto* cache = Find<plat::ComboBox>(Form1, "ComboBox3");
+    cache->setFocus();
+    QTest::keyClick(cache, Qt::Key_Down);
+    auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
+    bar->setFocus();
+    for (int i = 0; i < 7; ++i) QTest::keyClick(bar, Qt::Key_Right);
+
+    ClickDone();
+
+    QTRY_VERIFY(Form2->isVisible());
+    const QString expected = QStringLiteral(
+        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">\r\n"
+        "<META name=\"keywords\" content=\"мета,тагове\">\r\n"
+        "<META name=\"description\" content=\"Сайт за &quot;мета&quot;\">\r\n"
+        "<META name=\"revisit-after\" content=\"7 days\">\r\n"
+        "<META name=\"robots\" content=\"index,follow\">\r\n"
+        "<META HTTP-EQUIV=\"Cache-Control\" content=\"Public\">\r\n"
+        "<META name=\"Copyright\" content=\"© 2026\">\r\n"
+        "<META name=\"Author\" content=\"Уеб Студио\">\r\n");
+    QCOMPARE(Output(), expected);
+    // The input window keeps its values for the next request.
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Уеб Студио"));
+}
+
+void WindowsTest::doneWithNothingFilledShowsEmptyOutput() {
+    ShowInput();
+    QVERIFY(!Form2->isVisible());
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Output(), QString());
+}
+
+void WindowsTest::secondDoneReplacesFirst() {
+    ShowInput();
+    auto* author = Find<QLineEdit>(Form1, "Edit1");
+    Type(author, QStringLiteral("първи"));
+    ClickDone();
+    // Text typed into the output box is lost on the next request as well.
+    Type(Form2->ui.Memo1, QStringLiteral("бележка"));
+    author->clear();
+    Type(author, QStringLiteral("втори"));
+    ClickDone();
+    QCOMPARE(Output(), QStringLiteral("<META name=\"Author\" content=\"втори\">\r\n"));
+}
+
+void WindowsTest::outputIsActivatedOnlyWhenItWasHidden() {
+    ShowInput();
+    ClickDone();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    ShowInput();
+    ClickDone();
+    QTest::qWait(50);
+    QVERIFY(Form1->isActiveWindow());
+    QVERIFY(Form2->isVisible());
+}
+
+void WindowsTest::typedTextThatIsNoEntryGivesNoLine() {
+    ShowInput();
+    auto* charset = Find<plat::ComboBox>(Form1, "ComboBox2");
+    QCOMPARE(charset->currentText(), QStringLiteral("Изберете"));
+    QCOMPARE(charset->ItemIndex(), -1);
+    charset->lineEdit()->selectAll();
+    Type(charset->lineEdit(), QStringLiteral("utf-8"));
+    QTest::keyClick(charset->lineEdit(), Qt::Key_Return);
+    QCOMPARE(charset->count(), 9);  // typing adds no entry
+    QCOMPARE(charset->ItemIndex(), -1);
+    ClickDone();
+    QCOMPARE(Output(), QString());
+}
+
+void WindowsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
+    ShowInput();
+    auto* memo = Find<plat::Memo>(Form1, "Memo1");
+    Type(memo, QStringLiteral("Първи ред"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, QStringLiteral("日本語 עברית 🎃"));
+    QCOMPARE(memo->Text(), QStringLiteral("Първи ред\r\n日本語 עברית 🎃"));
+    ClickDone();
+    QCOMPARE(Output(), QStringLiteral("<META name=\"description\" content=\"Първи ред\r\n"
+                                      "日本語 עברית 🎃\">\r\n"));
+    QCOMPARE(Form2->ui.Memo1->blockCount(), 3);  // two lines and the empty one after
+}
+
+void WindowsTest::readoutFollowsTrackBarByKeys() {
+    ShowInput();
+    auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
+    auto* readout = Find<plat::Label>(Form1, "Label13");
+    QCOMPARE(readout->text(), QStringLiteral("0"));
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(readout->text(), QStringLiteral("1"));
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    QCOMPARE(readout->text(), QStringLiteral("3"));
+    QTest::keyClick(bar, Qt::Key_End);
+    QCOMPARE(readout->text(), QStringLiteral("60"));
+    QVERIFY(readout->width() > readout->fontMetrics().horizontalAdvance(QStringLiteral("6")));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->value(), 60);
+    QTest::keyClick(bar, Qt::Key_Home);
+    QCOMPARE(readout->text(), QStringLiteral("0"));
+    ClickDone();
+    QCOMPARE(Output(), QString());  // back at 0: no revisit line
+}
+
+void WindowsTest::readoutFollowsTrackBarByMouse() {
+    ShowInput();
+    auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
+    auto* readout = Find<plat::Label>(Form1, "Label13");
+    // A click on the channel right of the thumb pages by 2.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(30), 8));
+    QCOMPARE(readout->text(), QStringLiteral("2"));
+    // Dragging the thumb to the far end gives 60.
+    const QPoint grab = bar->ThumbRect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(bar, QPoint(bar->width() - 1, grab.y()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 1, grab.y()));
+    QCOMPARE(readout->text(), QStringLiteral("60"));
+    ClickDone();
+    QCOMPARE(Output(), QStringLiteral("<META name=\"revisit-after\" content=\"60 days\">\r\n"));
+}
+
+void WindowsTest::tipsOfLabelsAndTrackBar_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Label1") << "Label1"
+                            << "В това поле въведете описание за вашия сайт до 250 символа";
+    QTest::newRow("Label2") << "Label2"
+                            << "В това поле въведете ключови думи разделени със запетайка";
+    QTest::newRow("Label3") << "Label3"
+                            << "Въведете името на автора на сайта";
+    QTest::newRow("Label4") << "Label4" << kWindowHint;
+    QTest::newRow("Label5") << "Label5" << kWindowHint;
+    QTest::newRow("Label6") << "Label6"
+                            << "Иберете как искате да бъде ";
+    QTest::newRow("Label7") << "Label7"
+                            << "Въведете авторски права";
+    QTest::newRow("Label8") << "Label8" << kWindowHint;
+    QTest::newRow("Label9") << "Label9" << kWindowHint;
+    QTest::newRow("TrackBar1") << "TrackBar1" << kWindowHint;
+    for (const char* none :
+         {"Label10", "Label11", "Label12", "Label13", "Label14", "Edit1", "Edit3", "Edit4", "Memo1",
+          "ComboBox1", "ComboBox2", "ComboBox3", "Image1", "Image2", "Form1"}) {
+        QTest::newRow(none) << none << QString();
+    }
+}
+
+void WindowsTest::tipsOfLabelsAndTrackBar() {
+    QFETCH(QString, control);
+    QFETCH(QString, tip);
+    QWidget* widget = control == QLatin1String("Form1") ? static_cast<QWidget*>(Form1)
+                                                        : Form1->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->toolTip(), tip);
+}
+
+void WindowsTest::hoverShowsWindowHintOverCacheControlLabel() {
+    ShowInput();
+    auto* label = Find<plat::Label>(Form1, "Label8");
+    QTest::mouseMove(label, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    QCOMPARE(QToolTip::text(), kWindowHint);
+    QToolTip::hideText();
+}
+
+void WindowsTest::focusStartsOnAuthorAndFollowsTabOrder() {
+    ShowInput();
+    QCOMPARE(QApplication::focusWidget(), Find<QWidget>(Form1, "Edit1"));
+    const char* order[] = {"Edit3",     "Memo1",     "ComboBox1", "Edit4",
+                           "ComboBox2", "TrackBar1", "ComboBox3", "Edit1"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // An editable box's line edit holds the focus on behalf of its box.
+        if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget())) {
+            focus = focus->parentWidget();
+        }
+        QCOMPARE(focus ? focus->objectName() : QString(), QString::fromLatin1(name));
+    }
+}
+
+void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
+    ShowInput();
+    const auto pointer = [] { return Form1->cursor().shape(); };
+    const auto moveTo = [](QWidget* w) { QTest::mouseMove(w, QPoint(3, w->height() / 2)); };
+    QCOMPARE(pointer(), Qt::ArrowCursor);
+    moveTo(Find<QWidget>(Form1, "Image2"));
+    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    // Another label has no handler: the hand stays until bare window area.
+    moveTo(Find<QWidget>(Form1, "Label3"));
+    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTest::mouseMove(Form1, QPoint(150, 400));  // bare area between Done and the links
+    QCOMPARE(pointer(), Qt::ArrowCursor);
+    moveTo(Find<QWidget>(Form1, "Label11"));
+    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTest::mouseMove(Form1, QPoint(390, 428));  // the gap between the links
+    QCOMPARE(pointer(), Qt::ArrowCursor);
+    moveTo(Find<QWidget>(Form1, "Label12"));
+    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    // Labels and pictures show the window's pointer; they set none of their own.
+    QVERIFY(!Find<QWidget>(Form1, "Label12")->testAttribute(Qt::WA_SetCursor));
+    QVERIFY(!Find<QWidget>(Form1, "Image2")->testAttribute(Qt::WA_SetCursor));
+}
+
+void WindowsTest::controlsKeepTheirOwnPointer() {
+    ShowInput();
+    Form1->SetPointer(Qt::PointingHandCursor);
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->viewport()->cursor().shape(), Qt::IBeamCursor);
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "TrackBar1"}) {
+        QWidget* control = Find<QWidget>(Form1, name);
+        QVERIFY2(control->testAttribute(Qt::WA_SetCursor), name);
+        QCOMPARE(control->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+void WindowsTest::linksAskTheOpenerForTheirTargets() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("help")));
+    QFile page(dir.filePath(QStringLiteral("help/index.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    OpenerSpy spy;
+    for (const char* scheme : {"file", "http", "https"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
+    }
+    ShowInput();
+    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Find<QWidget>(Form1, "Label12"), Qt::LeftButton, {}, QPoint(5, 5));
+    for (const char* scheme : {"file", "http", "https"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QDir::setCurrent(previous);
+
+    QCOMPARE(spy.opened.size(), 2);
+    QCOMPARE(spy.opened[0], QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+    QCOMPARE(spy.opened[1], QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE)));
+}
+
+void WindowsTest::helpLinkWithoutHelpPageDoesNothing() {
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(empty.path());
+    OpenerSpy spy;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
+    ShowInput();
+    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir::setCurrent(previous);
+    QVERIFY(spy.opened.isEmpty());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+}
+
+void WindowsTest::closingOutputHidesItAndKeepsText() {
+    ShowInput();
+    Type(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("(c)"));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(Output(), QStringLiteral("<META name=\"Copyright\" content=\"(c)\">\r\n"));
+    QVERIFY(Form1->isVisible());
+}
+
+void WindowsTest::windowsHaveDesignedPlacesAndSizes() {
+    ShowInput();
+    QCOMPARE(Form1->pos(), QPoint(253, 254));
+    QVERIFY(Form1->frameGeometry().width() >= 410);
+    QVERIFY(Form1->frameGeometry().height() >= 470);
+    QVERIFY(Form1->minimumSize().width() >= Form1->childrenRect().right() + 1);
+    QVERIFY(Form1->minimumSize().height() >= Form1->childrenRect().bottom() + 1);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Корвена"));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Form2->pos(), QPoint(142, 272));
+    QCOMPARE(Form2->size(), QSize(475, 307));
+    QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
+    QCOMPARE(Form2->windowTitle(),
+             QStringLiteral("Копирайте тези тагове в HEAD частта на Вашата страница"));
+    QCOMPARE(Form2->ui.Memo1->geometry(), QRect(0, 0, 473, 305));
+    QCOMPARE(Find<QWidget>(Form1, "Label10")->font().pixelSize(), 12);
+    QCOMPARE(Find<QWidget>(Form1, "Label13")->font().pixelSize(), 16);
+    QCOMPARE(Form2->font().pixelSize(), 11);
+}
+
+void WindowsTest::labelsFitLeftOfTheFields() {
+    // Labels size themselves to their text in whatever font stands in for the
+    // designed one; in the left column they must not run under the fields.
+    for (const char* name : {"Label9", "Label2", "Label1", "Label4", "Label5", "Label6", "Label8",
+                             "Label7", "Label3"}) {
+        const QWidget* label = Find<QWidget>(Form1, name);
+        QVERIFY2(label->geometry().right() < 112, name);
+        QVERIFY2(label->height() <= 16, name);
+    }
+    const QWidget* readout = Find<QWidget>(Form1, "Label13");
+    QVERIFY(readout->geometry().right() < Find<QWidget>(Form1, "Label14")->x());
+}
+
+void WindowsTest::picturesDecodeAndBadDataStaysBlack() {
+    QCOMPARE(Find<plat::Image>(Form1, "Image1")->decoded().size(), QSize(290, 40));
+    QCOMPARE(Find<plat::Image>(Form1, "Image2")->decoded().size(), QSize(120, 35));
+
+    QFile banner(QStringLiteral(":/res/banner.jpg"));
+    QVERIFY(banner.open(QIODevice::ReadOnly));
+    const QByteArray good = banner.readAll();
+    const QByteArray bad[] = {QByteArray(), QByteArray("not a picture"), good.left(20),
+                              QByteArray(4096, '\xff')};
+    for (const QByteArray& data : bad) {
+        QVERIFY(plat::DecodeJpeg(data).isNull());
+    }
+
+    plat::Image image;
+    image.resize(30, 20);
+    image.setPicture(QStringLiteral(":/res/missing.jpg"));
+    const QImage shot = image.grab().toImage();
+    QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(29, 19), QColor(Qt::black));
+}
+
+void WindowsTest::closingInputWindowEndsProgram() {
+    cleanup();
+    app_.CreateForm(Form1);
+    app_.CreateForm(Form2);
+    bool outputWasOpen = false;
+    QTimer::singleShot(0, [&outputWasOpen] {
+        Form2->ShowTags({"<META name=\"Author\" content=\"x\">"});
+        outputWasOpen = Form2->isVisible();
+        Form1->close();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(5000);
+    QCOMPARE(app_.Run(), 0);
+    QVERIFY(outputWasOpen);
+    Form1 = nullptr;
+    Form2 = nullptr;
+}
+
+int main(int argc, char** argv) {
+    plat::Application app(argc, argv);
+    app.Initialize();
+    app.SetTitle(QStringLiteral("Корвена"));
+    WindowsTest test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "windows_test.moc"
