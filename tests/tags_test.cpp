@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,9 @@ struct EntryCase {
     korvena::TChoiceList list;
     int index;
     const char* value;
+    friend void PrintTo(const EntryCase& c, std::ostream* os) {
+        *os << "entry " << c.index << " of " << c.list.size() << " -> " << c.value;
+    }
 };
 
 class EntryValueOf : public testing::TestWithParam<EntryCase> {};
@@ -217,6 +221,9 @@ TEST(EntryValue, EveryListedEntryIsItselfWithoutTheBlank) {
 struct CountCase {
     std::string text;
     std::size_t characters;
+    friend void PrintTo(const CountCase& c, std::ostream* os) {
+        *os << testing::PrintToString(c.text) << " -> " << c.characters;
+    }
 };
 
 class CharacterCount : public testing::TestWithParam<CountCase> {};
