@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; every goal installs what is missing first.
-.PHONY: setup build run test asan bench clean
+.PHONY: setup build run test asan bench package clean
 
 JOBS ?= $(shell nproc)
 
@@ -25,6 +25,9 @@ asan: setup
 
 bench: build
 	python3 bench/ratio.py build/release/bench/compose_bench
+
+package: build
+	cmake --build --preset release --target package
 
 clean:
 	rm -rf build

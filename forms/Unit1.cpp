@@ -43,6 +43,9 @@ void TForm1::Label12MouseMove() { SetPointer(Qt::PointingHandCursor); }
 
 void TForm1::FormMouseMove() { SetPointer(Qt::ArrowCursor); }
 
-void TForm1::Label11Click() { plat::ShellOpen(QStringLiteral("help/index.html")); }
+void TForm1::Label11Click() {
+    plat::ShellOpen(
+        plat::LocateData(QStringLiteral("help/index.html"), QStringLiteral(KORVENA_DATA_FROM_BIN)));
+}
 
 void TForm1::Label12Click() { plat::ShellOpen(QStringLiteral(KORVENA_AUTHOR_PAGE)); }

@@ -1,9 +1,14 @@
 #include "platform/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
+#include "platform/accessible.h"
 #include "platform/controls.h"
 
 namespace plat {
@@ -21,12 +26,24 @@ void Application::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationVersion(QStringLiteral(KORVENA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVENA_APP_ID));
+    QAccessible::installFactory(AccessibleFactory);
+    // Qt's own texts (the edit boxes' context menus) in the desktop's language.
+    auto* qtTexts = new QTranslator(app_.get());
+    if (LoadQtTranslations(*qtTexts, QLocale())) {
+        QCoreApplication::installTranslator(qtTexts);
+    }
     // The windows name fonts that Linux does not have; take free fonts of
     // close metrics that carry Cyrillic instead.
     QFont::insertSubstitutions(QStringLiteral("Verdana"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale) {
+    return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void Application::SetTitle(const QString& title) {

@@ -7,10 +7,15 @@
 #include <vector>
 
 class QApplication;
+class QLocale;
+class QTranslator;
 
 namespace plat {
 
 class Form;
+
+// Loads Qt's own translations for a locale; false when there are none.
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale);
 
 class Application {
   public:

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -84,6 +85,16 @@ void FinishForm(QWidget* form) {
         }
     }
     ApplyHints(form, widgets);
+
+    // Setting a caption may already have built a plain accessible interface,
+    // before the definition gave the control its role; drop it so the next
+    // query builds one with the role.
+    for (QWidget* w : widgets) {
+        if (w->property("accessibleRole").isValid()) {
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+        }
+    }
 
     if (const QVariant position = form->property("position"); position.isValid()) {
         form->move(position.toPoint());

@@ -14,6 +14,7 @@ namespace plat {
 //   parent's;
 // - drop-down boxes start with the text of their `text` property and no
 //   entry selected;
+// - controls with an `accessibleRole` are announced with it;
 // - the window goes to its `position` and focus to its `activeControl`.
 void FinishForm(QWidget* form);
 

@@ -1,6 +1,8 @@
 #include "platform/shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -20,6 +22,15 @@ bool ShellOpen(const QString& target) {
         return true;
     }
     return false;
+}
+
+QString LocateData(const QString& relative, const QString& dataFromExe) {
+    if (QFileInfo(relative).isFile()) {
+        return relative;
+    }
+    const QDir data(QDir(QCoreApplication::applicationDirPath()).filePath(dataFromExe));
+    const QString installed = data.filePath(relative);
+    return QFileInfo(installed).isFile() ? QDir::cleanPath(installed) : relative;
 }
 
 }  // namespace plat

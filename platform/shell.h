@@ -11,4 +11,9 @@ namespace plat {
 // is ignored. Returns whether the target was handed on.
 bool ShellOpen(const QString& target);
 
+// A data file the program ships: `relative` as found from the working
+// directory first; else the installed copy in `dataFromExe` (relative to the
+// executable's folder); else `relative` unchanged, which ShellOpen ignores.
+QString LocateData(const QString& relative, const QString& dataFromExe);
+
 }  // namespace plat

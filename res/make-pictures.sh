@@ -41,9 +41,9 @@ convert -size 256x256 xc:black \
   -draw 'polygon 116,150 140,150 128,128' \
   -draw 'path "M 58,160 Q 128,250 198,160 L 178,168 L 168,184 L 150,176 L 138,194 L 118,194 L 106,176 L 88,184 L 78,168 Z"' \
   -type TrueColor icon-256.png
-convert icon-256.png -filter Lanczos -resize 32x32 -type TrueColor -define png:color-type=2 icon.png
+convert icon-256.png -filter Lanczos -resize 32x32 -type TrueColor -depth 8 -define png:color-type=2 icon.png
 for s in 48 64 128; do
-  convert icon-256.png -filter Lanczos -resize ${s}x${s} -type TrueColor -define png:color-type=2 icon-$s.png
+  convert icon-256.png -filter Lanczos -resize ${s}x${s} -type TrueColor -depth 8 -define png:color-type=2 icon-$s.png
 done
-convert icon-256.png -define png:color-type=2 -type TrueColor icon-256.png
+convert icon-256.png -define png:color-type=2 -type TrueColor -depth 8 icon-256.png
 convert icon.png icon-48.png icon-256.png korvena.ico

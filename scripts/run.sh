@@ -8,5 +8,9 @@ if [ ! -x "$exe" ]; then
   echo "korvena is not built yet: $exe" >&2
   exit 1
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "korvena: no display to open its window on (DISPLAY is not set); on a machine without one run: xvfb-run -a make run" >&2
+  exit 1
+fi
 cd "$root"
 exec "$exe"

@@ -1,5 +1,6 @@
 // Drives the real windows offscreen: the whole road from the eight fields to
 // the output window, the track bar, tips, focus, pointer and links.
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
@@ -82,6 +84,9 @@ class WindowsTest : public QObject {
     void windowsHaveDesignedPlacesAndSizes();
     void labelsFitLeftOfTheFields();
     void picturesDecodeAndBadDataStaysBlack();
+    void helpLinkFallsBackToInstalledCopy();
+    void doneAndLinksAreAnnouncedAsButtonAndLinks();
+    void qtTextsFollowBulgarianDesktop();
     void closingInputWindowEndsProgram();
 
   private:
@@ -449,6 +454,68 @@ void WindowsTest::picturesDecodeAndBadDataStaysBlack() {
     const QImage shot = image.grab().toImage();
     QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(29, 19), QColor(Qt::black));
+}
+
+void WindowsTest::helpLinkFallsBackToInstalledCopy() {
+    // Started from a desktop menu the working directory is the home folder:
+    // the help installed beside the program is opened instead.
+    const QDir exeDir(QCoreApplication::applicationDirPath());
+    const QString installed =
+        QDir::cleanPath(exeDir.filePath(QStringLiteral(KORVENA_DATA_FROM_BIN "/help/index.html")));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+    QFile page(installed);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    QTemporaryDir home;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    OpenerSpy spy;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
+    ShowInput();
+    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir::setCurrent(previous);
+    QFile::remove(installed);
+
+    QCOMPARE(spy.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+}
+
+void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
+    struct Expected {
+        const char* control;
+        QAccessible::Role role;
+        QString name;
+    };
+    const Expected expected[] = {
+        {"Image2", QAccessible::Button, QStringLiteral("ГОТОВО")},
+        {"Label11", QAccessible::Link, QStringLiteral("Повече Информация")},
+        {"Label12", QAccessible::Link, QStringLiteral("Автор програма: Тервандо")},
+    };
+    for (const Expected& e : expected) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, e.control));
+        QVERIFY2(item != nullptr, e.control);
+        QCOMPARE(item->role(), e.role);
+        QCOMPARE(item->text(QAccessible::Name), e.name);
+        QVERIFY(item->actionInterface() != nullptr);
+    }
+    // A screen reader's press on the Done picture is a click.
+    ShowInput();
+    QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image2"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(Form2->isVisible());
+}
+
+void WindowsTest::qtTextsFollowBulgarianDesktop() {
+    QTranslator bulgarian;
+    QVERIFY(plat::LoadQtTranslations(bulgarian, QLocale(QLocale::Bulgarian, QLocale::Bulgaria)));
+    const QString undo = bulgarian.translate("QLineEdit", "&Undo");
+    QVERIFY(!undo.isEmpty());
+    QVERIFY(undo != QLatin1String("&Undo"));
+    QTranslator english;
+    QVERIFY(!plat::LoadQtTranslations(english, QLocale(QLocale::C)));
 }
 
 void WindowsTest::closingInputWindowEndsProgram() {
