@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextBlock>
 #include <QWindow>
 
 #include "platform/jpeg.h"
@@ -113,30 +112,6 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 
 int ComboBox::ItemIndex() const {
     return findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {}
-
-QString Memo::Text() const {
-    QString text;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin()) {
-            text += QLatin1String("\r\n");
-        }
-        text += block.text();
-    }
-    return text;
-}
-
-void Memo::SetLines(const std::vector<std::string>& lines) {
-    QString text;
-    for (const std::string& line : lines) {
-        text += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        text += QLatin1Char('\n');
-    }
-    // CR LF inside a line is one line break on screen.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setPlainText(text);
 }
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSize>
 #include <QWidget>
 #include <string>
-#include <vector>
+
+#include "platform/memo.h"
 
 namespace plat {
 
@@ -116,19 +116,6 @@ class ComboBox : public QComboBox {
     explicit ComboBox(QWidget* parent = nullptr);
 
     int ItemIndex() const;
-};
-
-// A multi-line edit box whose text uses CR LF between lines, as the
-// composer expects.
-class Memo : public QPlainTextEdit {
-    Q_OBJECT
-  public:
-    explicit Memo(QWidget* parent = nullptr);
-
-    // The whole text, lines separated by CR LF, no line break added at the end.
-    QString Text() const;
-    // Replaces the text by the lines, each followed by a line break.
-    void SetLines(const std::vector<std::string>& lines);
 };
 
 // UTF-8 of a text as typed; nothing dropped.
