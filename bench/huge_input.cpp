@@ -1,0 +1,101 @@
+// Done -> output window painted, for one huge description. One case per
+// process, so the peak memory belongs to that case:
+//   huge_input <bytes> <line|lines>
+// Prints one line of key=value figures.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/application.h"
+
+namespace {
+
+long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string MakeDescription(std::size_t bytes, bool shortLines) {
+    const std::string words = "описание на сайта за търсачките ";
+    std::string text;
+    text.reserve(bytes + 100);
+    std::size_t column = 0;
+    while (text.size() < bytes) {
+        if (shortLines && column >= 78) {
+            text += "\r\n";
+            column = 0;
+            continue;
+        }
+        text += words[text.size() % words.size()];
+        ++column;
+    }
+    // Cut on a character boundary: drop a trailing multi-byte character
+    // that may be incomplete.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0x80) != 0) {
+        text.pop_back();
+    }
+    return text;
+}
+
+double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: huge_input <bytes> <line|lines>\n");
+        return 2;
+    }
+    const std::size_t bytes = std::strtoull(argv[1], nullptr, 10);
+    const bool shortLines = std::string(argv[2]) == "lines";
+
+    int qtArgc = 1;
+    plat::Application app(qtArgc, argv);
+    app.Initialize();
+    app.CreateForm(Form1);
+    app.CreateForm(Form2);
+    Form1->show();
+    QTest::qWaitForWindowExposed(Form1);
+    const long baseKiB = PeakRssKiB();
+
+    {
+        const std::string description = MakeDescription(bytes, shortLines);
+        Form1->ui.Memo1->SetText(QString::fromStdString(description));
+    }
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(Form1->ui.Image2, Qt::LeftButton, {}, QPoint(60, 16));
+    Form2->repaint();
+    const double doneMs = Ms(timer);
+
+    // The window answers again: a key typed into the output box shows.
+    timer.restart();
+    QTest::keyClick(Form2->ui.Memo1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Form2->ui.Memo1, Qt::Key_X);
+    Form2->repaint();
+    const double typeMs = Ms(timer);
+
+    const long peakKiB = PeakRssKiB();
+    // Nothing dropped: the output holds the whole description line.
+    const QString description = QString::fromStdString(MakeDescription(bytes, shortLines));
+    const bool whole = Form2->ui.Memo1->Text().indexOf(QStringLiteral("content=\"") + description +
+                                                       QStringLiteral("\">\r\n")) > 0;
+
+    std::printf(
+        "bytes=%zu shape=%s done_ms=%.1f type_ms=%.1f base_mib=%.1f peak_mib=%.1f "
+        "growth_per_input=%.2f whole=%s\n",
+        bytes, shortLines ? "lines" : "line", doneMs, typeMs, baseKiB / 1024.0, peakKiB / 1024.0,
+        static_cast<double>(peakKiB - baseKiB) * 1024.0 / static_cast<double>(bytes),
+        whole ? "yes" : "no");
+    return whole ? 0 : 1;
+}
