@@ -26,6 +26,7 @@ asan: setup
 bench: build
 	python3 bench/ratio.py build/release/bench/compose_bench
 	bash bench/huge_input.sh build/release
+	bash bench/startup.sh build/release
 
 package: build
 	cmake --build --preset release --target package

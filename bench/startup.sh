@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-up of korvena beside a minimal Qt 6 window built in the same run:
+# time from exec to the first paint (hyperfine) and peak RSS (GNU time), in
+# a real X server. Usage: bench/startup.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export QT_QPA_PLATFORM=xcb
+korvena=$build/bench/korvena_first_paint
+minimal=$build/bench/minimal_first_paint
+json=$(mktemp)
+
+hyperfine --style none --shell=none --warmup 5 --runs 40 --export-json "$json" \
+  -n korvena "$korvena" -n minimal "$minimal" >/dev/null
+
+peak_kib() {
+  local best=0 kib out
+  out=$(mktemp)
+  for _ in 1 2 3 4 5; do
+    /usr/bin/time -f '%M' -o "$out" "$1" >/dev/null 2>&1
+    kib=$(tail -n 1 "$out")
+    [ "$kib" -gt "$best" ] && best=$kib
+  done
+  rm -f "$out"
+  echo "$best"
+}
+rss_k=$(peak_kib "$korvena")
+rss_m=$(peak_kib "$minimal")
+
+python3 - "$json" "$rss_k" "$rss_m" <<'PY'
+import json, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+k, m = runs["korvena"], runs["minimal"]
+rss_k, rss_m = int(sys.argv[2]) / 1024, int(sys.argv[3]) / 1024
+print(f"{'program':<10} {'median ms':>10} {'mean ms':>9} {'stddev':>7} {'peak RSS MiB':>13}")
+for name, r, rss in (("korvena", k, rss_k), ("minimal", m, rss_m)):
+    print(f"{name:<10} {r['median']*1000:10.1f} {r['mean']*1000:9.1f} {r['stddev']*1000:7.1f} {rss:13.1f}")
+ratio = k["median"] / m["median"]
+extra = rss_k - rss_m
+print(f"time ratio {ratio:.2f} (goal <= 1.15), extra RSS {extra:+.1f} MiB (goal <= +8)")
+PY
