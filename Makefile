@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; every goal installs what is missing first.
-.PHONY: setup build run test asan bench package clean
+.PHONY: setup build run test asan bench package fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -27,6 +27,14 @@ bench: build
 	python3 bench/ratio.py build/release/bench/compose_bench
 	bash bench/huge_input.sh build/release
 	bash bench/startup.sh build/release
+
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz/compose_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  build/fuzz/corpus fuzz/corpus
 
 package: build
 	cmake --build --preset release --target package

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
     app.CreateForm(Form1);
     app.CreateForm(Form2);
     Form1->show();
-    QTest::qWaitForWindowExposed(Form1);
+    if (!QTest::qWaitForWindowExposed(Form1)) {
+        return 1;
+    }
     const long baseKiB = PeakRssKiB();
 
     {
