@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,16 +17,43 @@ namespace {
 constexpr double kDesignDpi = 96.0;
 constexpr double kPointsPerInch = 72.0;
 
-void FixFontPixels(QWidget* widget) {
-    if (!widget->testAttribute(Qt::WA_SetFont)) {
+// The designed family when the system has it, else its first substitute
+// that it has: asking for a missing family makes the font database sort
+// every installed font for a fallback, once for each font.
+QString AvailableFamily(const QString& family) {
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(family);
+    if (known != resolved.constEnd()) {
+        return *known;
+    }
+    QString available = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        for (const QString& substitute : QFont::substitutes(family)) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                available = substitute;
+                break;
+            }
+        }
+    }
+    resolved.insert(family, available);
+    return available;
+}
+
+// The font a definition gives as `designFont`: its points taken at 96 pixels
+// per inch, its family as the system can give it. It is a plain property so
+// that no text is laid out in a font the window never shows.
+void ApplyDesignedFont(QWidget* widget) {
+    const QVariant designed = widget->property("designFont");
+    if (!designed.isValid()) {
         return;
     }
-    QFont font = widget->font();
+    QFont font = designed.value<QFont>();
+    font.setFamily(AvailableFamily(font.family()));
     if (font.pointSizeF() > 0) {
         font.setPixelSize(
             static_cast<int>(std::lround(font.pointSizeF() * kDesignDpi / kPointsPerInch)));
-        widget->setFont(font);
     }
+    widget->setFont(font);
 }
 
 bool ShowsHint(const QWidget* widget, const QWidget* top) {
@@ -68,9 +96,9 @@ void ApplyHints(QWidget* form, const QList<QWidget*>& widgets) {
 
 void FinishForm(QWidget* form) {
     const QList<QWidget*> widgets = form->findChildren<QWidget*>();
-    FixFontPixels(form);
+    ApplyDesignedFont(form);
     for (QWidget* w : widgets) {
-        FixFontPixels(w);
+        ApplyDesignedFont(w);
     }
     for (QWidget* w : widgets) {
         if (auto* label = qobject_cast<QLabel*>(w)) {

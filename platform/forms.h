@@ -7,7 +7,8 @@ class QWidget;
 namespace plat {
 
 // Applies the loaded definition of a window:
-// - fonts given in points are taken at 96 pixels per inch, as designed;
+// - `designFont`: its points are taken at 96 pixels per inch, as designed,
+//   and a family the system lacks gives way to its first substitute;
 // - labels size themselves to their text;
 // - tips: a control shows one only where `showHint` is on (inherited from
 //   its parent when unset); with no text of its own it shows the nearest
