@@ -31,7 +31,15 @@ peak_kib() {
 rss_k=$(peak_kib "$korvena")
 rss_m=$(peak_kib "$minimal")
 
-python3 - "$json" "$rss_k" "$rss_m" <<'PY'
+# Instructions to the first paint: repeatable where times are noisy.
+instructions() {
+  valgrind --tool=callgrind --child-silent-after-fork=yes --callgrind-out-file=/dev/null "$1" 2>&1 |
+    awk '/Collected/ {sum += $NF} END {print sum}'
+}
+ir_k=$(instructions "$korvena")
+ir_m=$(instructions "$minimal")
+
+python3 - "$json" "$rss_k" "$rss_m" "$ir_k" "$ir_m" <<'PY'
 import json, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 k, m = runs["korvena"], runs["minimal"]
@@ -42,4 +50,6 @@ for name, r, rss in (("korvena", k, rss_k), ("minimal", m, rss_m)):
 ratio = k["median"] / m["median"]
 extra = rss_k - rss_m
 print(f"time ratio {ratio:.2f} (goal <= 1.15), extra RSS {extra:+.1f} MiB (goal <= +8)")
+ir_k, ir_m = int(sys.argv[4]), int(sys.argv[5])
+print(f"instructions to first paint: korvena {ir_k/1e6:.1f} M, minimal {ir_m/1e6:.1f} M, ratio {ir_k/ir_m:.2f}")
 PY

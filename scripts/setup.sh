@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
   libjpeg-dev libgl-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils openbox xclip imagemagick hyperfine time
+  xvfb xauth xdotool x11-utils openbox xclip imagemagick hyperfine time valgrind
   desktop-file-utils appstream dpkg-dev file
 )
 
