@@ -11,6 +11,12 @@ namespace {
 
 QString Repeat(QStringView piece, qsizetype times) { return piece.toString().repeated(times); }
 
+void PlaceCursor(plat::Memo& memo, int position) {
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(position);
+    memo.setTextCursor(cursor);
+}
+
 }  // namespace
 
 class MemoTest : public QObject {
@@ -83,9 +89,7 @@ void MemoTest::copyGivesWholeLineWithoutPieceBreaks() {
 void MemoTest::typingNextToStandInKeepsTypedCharacter() {
     plat::Memo memo;
     memo.SetText(QStringLiteral("a\rb"));
-    QTextCursor cursor = memo.textCursor();
-    cursor.setPosition(2);
-    memo.setTextCursor(cursor);
+    PlaceCursor(memo, 2);
     QTest::keyClicks(&memo, QStringLiteral("xy"));
     QCOMPARE(memo.Text(), QStringLiteral("a\rxyb"));
 }
@@ -93,9 +97,7 @@ void MemoTest::typingNextToStandInKeepsTypedCharacter() {
 void MemoTest::pasteBreaksLinesAtAnyLineEnd() {
     plat::Memo memo;
     memo.SetText(QStringLiteral("[]"));
-    QTextCursor cursor = memo.textCursor();
-    cursor.setPosition(1);
-    memo.setTextCursor(cursor);
+    PlaceCursor(memo, 1);
     QApplication::clipboard()->setText(QStringLiteral("1\n2\r\n3\r4"));
     memo.paste();
     QCOMPARE(memo.Text(), QStringLiteral("[1\r\n2\r\n3\r\n4]"));

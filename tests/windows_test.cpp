@@ -94,6 +94,30 @@ class WindowsTest : public QObject {
         QTest::mouseClick(Find<plat::Image>(Form1, "Image2"), Qt::LeftButton, {}, QPoint(60, 16));
     }
     QString Output() const { return Form2->ui.Memo1->Text(); }
+    // Clicks the links with `workingDir` as the working directory and returns
+    // what they asked the desktop to open.
+    QList<QUrl> ClickLinks(const QString& workingDir, std::initializer_list<const char*> links) {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(workingDir);
+        OpenerSpy spy;
+        const char* schemes[] = {"file", "http", "https"};
+        for (const char* scheme : schemes) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
+        }
+        ShowInput();
+        for (const char* link : links) {
+            QTest::mouseClick(Find<QWidget>(Form1, link), Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        for (const char* scheme : schemes) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+        QDir::setCurrent(previous);
+        return spy.opened;
+    }
+    static bool Touch(const QString& path) {
+        QFile file(path);
+        return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
+    }
     void ShowInput() {
         Form1->show();
         Form1->activateWindow();
@@ -351,41 +375,16 @@ void WindowsTest::controlsKeepTheirOwnPointer() {
 
 void WindowsTest::linksAskTheOpenerForTheirTargets() {
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("help")));
-    QFile page(dir.filePath(QStringLiteral("help/index.html")));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.close();
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-
-    OpenerSpy spy;
-    for (const char* scheme : {"file", "http", "https"}) {
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
-    }
-    ShowInput();
-    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(Find<QWidget>(Form1, "Label12"), Qt::LeftButton, {}, QPoint(5, 5));
-    for (const char* scheme : {"file", "http", "https"}) {
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QDir::setCurrent(previous);
-
-    QCOMPARE(spy.opened.size(), 2);
-    QCOMPARE(spy.opened[0], QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
-    QCOMPARE(spy.opened[1], QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE)));
+    const QString page = dir.filePath(QStringLiteral("help/index.html"));
+    QVERIFY(Touch(page));
+    const QList<QUrl> opened = ClickLinks(dir.path(), {"Label11", "Label12"});
+    QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()),
+                                  QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE))}));
 }
 
 void WindowsTest::helpLinkWithoutHelpPageDoesNothing() {
     QTemporaryDir empty;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(empty.path());
-    OpenerSpy spy;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
-    ShowInput();
-    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDir::setCurrent(previous);
-    QVERIFY(spy.opened.isEmpty());
+    QVERIFY(ClickLinks(empty.path(), {"Label11"}).isEmpty());
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form2->isVisible());
 }
@@ -462,23 +461,11 @@ void WindowsTest::helpLinkFallsBackToInstalledCopy() {
     const QDir exeDir(QCoreApplication::applicationDirPath());
     const QString installed =
         QDir::cleanPath(exeDir.filePath(QStringLiteral(KORVENA_DATA_FROM_BIN "/help/index.html")));
-    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
-    QFile page(installed);
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.close();
-
+    QVERIFY(Touch(installed));
     QTemporaryDir home;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(home.path());
-    OpenerSpy spy;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
-    ShowInput();
-    QTest::mouseClick(Find<QWidget>(Form1, "Label11"), Qt::LeftButton, {}, QPoint(5, 5));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDir::setCurrent(previous);
+    const QList<QUrl> opened = ClickLinks(home.path(), {"Label11"});
     QFile::remove(installed);
-
-    QCOMPARE(spy.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
 }
 
 void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
