@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVariant>
 #include <QWidget>
 #include <cmath>
@@ -124,6 +125,14 @@ void FinishForm(QWidget* form) {
         }
     }
 
+    // The system's button-face colour as the window background, whatever the
+    // style's window colour is.
+    if (form->property("color").toString() == QLatin1String("clBtnFace")) {
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        form->setPalette(palette);
+        form->setAutoFillBackground(true);
+    }
     if (const QVariant position = form->property("position"); position.isValid()) {
         form->move(position.toPoint());
     }

@@ -16,6 +16,7 @@ namespace plat {
 // - drop-down boxes start with the text of their `text` property and no
 //   entry selected;
 // - controls with an `accessibleRole` are announced with it;
+// - `color` "clBtnFace" gives the window the button-face background;
 // - the window goes to its `position` and focus to its `activeControl`.
 void FinishForm(QWidget* form);
 

@@ -416,6 +416,8 @@ void WindowsTest::windowsHaveDesignedPlacesAndSizes() {
     QCOMPARE(Form2->windowTitle(),
              QStringLiteral("Копирайте тези тагове в HEAD частта на Вашата страница"));
     QCOMPARE(Form2->ui.Memo1->geometry(), QRect(0, 0, 473, 305));
+    QCOMPARE(Form2->palette().color(QPalette::Window), Form2->palette().color(QPalette::Button));
+    QCOMPARE(Form1->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(Find<QWidget>(Form1, "Label10")->font().pixelSize(), 12);
     QCOMPARE(Find<QWidget>(Form1, "Label13")->font().pixelSize(), 16);
     QCOMPARE(Form2->font().pixelSize(), 11);
