@@ -134,9 +134,19 @@ void TrackBar::mousePressEvent(QMouseEvent* event) {
         return;
     }
     // A press on the channel pages toward it, repeating while held.
+    pressX_ = x;
     const auto action = x < PositionOf(sliderPosition()) ? SliderPageStepSub : SliderPageStepAdd;
     triggerAction(action);
     setRepeatAction(action);
+}
+
+void TrackBar::sliderChange(SliderChange change) {
+    QAbstractSlider::sliderChange(change);
+    const int x = PositionOf(sliderPosition());
+    if ((repeatAction() == SliderPageStepAdd && x >= pressX_) ||
+        (repeatAction() == SliderPageStepSub && x <= pressX_)) {
+        setRepeatAction(SliderNoAction);
+    }
 }
 
 void TrackBar::mouseMoveEvent(QMouseEvent* event) {

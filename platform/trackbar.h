@@ -33,6 +33,7 @@ class TrackBar : public QAbstractSlider {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void sliderChange(SliderChange change) override;
 
   private:
     int ThumbWidth() const { return thumbLength_ / 2 + 1; }
@@ -44,6 +45,7 @@ class TrackBar : public QAbstractSlider {
     int selEnd_ = 0;
     int thumbLength_ = 20;
     int dragOffset_ = 0;
+    int pressX_ = 0;  // paging while held stops when the thumb reaches it
 };
 
 }  // namespace plat

@@ -269,6 +269,12 @@ void WindowsTest::readoutFollowsTrackBarByMouse() {
     // A click on the channel right of the thumb pages by 2.
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(30), 8));
     QCOMPARE(readout->text(), QStringLiteral("2"));
+    // Held down, the paging repeats until the thumb reaches the pointer.
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(20), 8));
+    QTRY_COMPARE(readout->text(), QStringLiteral("20"));
+    QTest::qWait(300);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(20), 8));
+    QCOMPARE(readout->text(), QStringLiteral("20"));
     // Dragging the thumb to the far end gives 60.
     const QPoint grab = bar->ThumbRect().center();
     QTest::mousePress(bar, Qt::LeftButton, {}, grab);
