@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "platform/jpeg.h"
 
