@@ -1,43 +1,72 @@
-# Thin wrapper over the CMake presets; every goal installs what is missing first.
-.PHONY: setup build run test asan bench package fuzz clean
+# Thin wrapper over the CMake presets; every goal first installs the Debian
+# packages it needs, and only those.
+.PHONY: run build test asan bench package fuzz windows windows-test clean
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+MEMO_FUZZ_RUNS ?= 200000
 
-setup:
-	@bash scripts/setup.sh
+# `make run` checks for a screen before it installs or builds anything, and
+# says so as the last line a newcomer sees.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),)
+$(error no screen to open the window on (DISPLAY is not set). On a machine without one, `xvfb-run -a make run` checks that it starts)
+endif
+endif
 
-build: setup
+run: build
+	@bash scripts/run.sh build/release
+
+build:
+	@bash scripts/setup.sh run
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: build
-	bash scripts/run.sh build/release
-
-test: setup
+test:
+	@bash scripts/setup.sh test
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
-asan: setup
+asan:
+	@bash scripts/setup.sh test fuzz
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-bench: build
-	python3 bench/ratio.py build/release/bench/compose_bench
-	bash bench/huge_input.sh build/release
-	bash bench/startup.sh build/release
+bench:
+	@bash scripts/setup.sh bench
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	python3 bench/ratio.py build/bench/bench/compose_bench
+	bash bench/huge_input.sh build/bench
+	bash bench/startup.sh build/bench
 
-FUZZ_SECONDS ?= 60
-fuzz: setup
+fuzz:
+	@bash scripts/setup.sh fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus
+	mkdir -p build/fuzz/corpus build/fuzz/memo-corpus
 	build/fuzz/fuzz/compose_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  build/fuzz/corpus fuzz/corpus
+	build/fuzz/fuzz/memo_fuzz -runs=$(MEMO_FUZZ_RUNS) -print_final_stats=1 build/fuzz/memo-corpus
 
-package: build
-	cmake --build --preset release --target package
+package:
+	@bash scripts/setup.sh package
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
+	bash scripts/check-package.sh build/release
+
+# Windows: korvena.exe, the installer and the zip, cross-built with MinGW-w64
+# against a static Qt that the first run builds once (see README).
+windows:
+	@bash scripts/windows-deps.sh
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	cmake --build --preset windows --target windows-dist
+
+windows-test: windows
+	bash tests/windows/run.sh build/windows
 
 clean:
 	rm -rf build

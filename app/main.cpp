@@ -1,4 +1,5 @@
-// The program block: set up the application, create both windows, run.
+// Sets up the application, creates both windows, wires the input window's
+// result to the output window, and runs until the input window closes.
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
@@ -7,7 +8,10 @@ int main(int argc, char** argv) {
     plat::Application Application(argc, argv);
     Application.Initialize();
     Application.SetTitle(QStringLiteral("Корвена"));
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
     Application.CreateForm(Form1);
     Application.CreateForm(Form2);
+    QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
     return Application.Run();
 }

@@ -60,8 +60,14 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     plat::Application app(qtArgc, argv);
     app.Initialize();
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
     app.CreateForm(Form1);
     app.CreateForm(Form2);
+    QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
+    auto* input = Form1->findChild<plat::Memo*>(QStringLiteral("Memo1"));
+    auto* done = Form1->findChild<QWidget*>(QStringLiteral("Image2"));
+    auto* output = Form2->findChild<plat::Memo*>(QStringLiteral("Memo1"));
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1)) {
         return 1;
@@ -70,27 +76,27 @@ int main(int argc, char** argv) {
 
     {
         const std::string description = MakeDescription(bytes, shortLines);
-        Form1->ui.Memo1->SetText(QString::fromStdString(description));
+        input->SetText(QString::fromStdString(description));
     }
     QApplication::processEvents();
 
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(Form1->ui.Image2, Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(done, Qt::LeftButton, {}, QPoint(60, 16));
     Form2->repaint();
     const double doneMs = Ms(timer);
 
     // The window answers again: a key typed into the output box shows.
     timer.restart();
-    QTest::keyClick(Form2->ui.Memo1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(Form2->ui.Memo1, Qt::Key_X);
+    QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_X);
     Form2->repaint();
     const double typeMs = Ms(timer);
 
     const long peakKiB = PeakRssKiB();
     // Nothing dropped: the output holds the whole description line.
     const QString description = QString::fromStdString(MakeDescription(bytes, shortLines));
-    const bool whole = Form2->ui.Memo1->Text().indexOf(QStringLiteral("content=\"") + description +
+    const bool whole = output->Text().indexOf(QStringLiteral("content=\"") + description +
                                                        QStringLiteral("\">\r\n")) > 0;
 
     std::printf(

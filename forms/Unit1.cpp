@@ -1,14 +1,15 @@
 #include "forms/Unit1.h"
 
-#include "forms/Unit2.h"
 #include "platform/forms.h"
 #include "platform/shell.h"
 #include "tags/tags.h"
 
-TForm1* Form1 = nullptr;
-
 TForm1::TForm1(QWidget* parent) : plat::Form(parent) {
     ui.setupUi(this);
+    // The entries come from the composer, which reads them back by index.
+    ui.ComboBox2->SetEntries(korvena::CharsetList);
+    ui.ComboBox1->SetEntries(korvena::RobotsList);
+    ui.ComboBox3->SetEntries(korvena::CacheControlList);
     plat::FinishForm(this);
     connect(ui.Image2, &plat::Image::click, this, &TForm1::Image2Click);
     connect(ui.Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
@@ -30,7 +31,7 @@ void TForm1::Image2Click() {
     request.CacheControlIndex = ui.ComboBox3->ItemIndex();
     request.CopyrightText = plat::ToUtf8(ui.Edit4->text());
     request.AuthorText = plat::ToUtf8(ui.Edit1->text());
-    Form2->ShowTags(korvena::ComposeTags(request));
+    emit TagsComposed(korvena::ComposeTags(request));
 }
 
 void TForm1::TrackBar1Change() { ui.Label13->SetCaption(QString::number(ui.TrackBar1->value())); }

@@ -1,6 +1,9 @@
 // The input window: eight fields, the Done picture and two links.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/controls.h"
 #include "ui_Unit1.h"
 
@@ -9,7 +12,9 @@ class TForm1 : public plat::Form {
   public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    Ui::TForm1 ui;
+  signals:
+    // The META lines of a Done click, for the output window.
+    void TagsComposed(const std::vector<std::string>& lines);
 
   private:
     void Image2Click();
@@ -20,6 +25,6 @@ class TForm1 : public plat::Form {
     void FormMouseMove();
     void Label11Click();
     void Label12Click();
-};
 
-extern TForm1* Form1;
+    Ui::TForm1 ui;
+};

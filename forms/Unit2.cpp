@@ -2,8 +2,6 @@
 
 #include "platform/forms.h"
 
-TForm2* Form2 = nullptr;
-
 TForm2::TForm2(QWidget* parent) : plat::Form(parent) {
     ui.setupUi(this);
     plat::FinishForm(this);

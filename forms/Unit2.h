@@ -16,7 +16,6 @@ class TForm2 : public plat::Form {
     // text by the lines, each followed by a line break.
     void ShowTags(const std::vector<std::string>& lines);
 
+  private:
     Ui::TForm2 ui;
 };
-
-extern TForm2* Form2;

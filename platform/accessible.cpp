@@ -1,13 +1,18 @@
 #include "platform/accessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QLabel>
-#include <QWidget>
+#include <QLineEdit>
+
+#include "platform/controls.h"
+#include "platform/trackbar.h"
 
 namespace plat {
 
 namespace {
 
+// A label or picture that takes clicks: announced as a button or link whose
+// press action clicks it.
 class ClickableAccessible : public QAccessibleWidget {
   public:
     ClickableAccessible(QWidget* widget, QAccessible::Role role)
@@ -31,19 +36,146 @@ class ClickableAccessible : public QAccessibleWidget {
     }
 };
 
+// A drop-down box with a text part. Qt names such a box by its text on
+// Linux, which leaves three boxes all called by their prompt; this one is
+// named like every other field, and its text is its value.
+class ComboBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit ComboBoxAccessible(ComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    ComboBox* box() const { return static_cast<ComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return box()->currentText();
+        }
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty()) {
+            return box()->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return box()->lineEdit() != nullptr ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            return QAccessible::queryAccessibleInterface(box()->view());
+        }
+        if (index == 1 && box()->lineEdit() != nullptr) {
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        }
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child->object() == box()->view()) {
+            return 0;
+        }
+        if (box()->lineEdit() != nullptr && child->object() == box()->lineEdit()) {
+            return 1;
+        }
+        return -1;
+    }
+
+    // The text part never holds the focus itself (the box is its proxy),
+    // but it is where typing goes.
+    QAccessibleInterface* focusChild() const override {
+        return box()->lineEdit() != nullptr ? child(1) : nullptr;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (box()->view()->isVisible()) {
+                box()->hidePopup();
+            } else {
+                box()->showPopup();
+            }
+        }
+    }
+};
+
+// The track bar says its label and the days it is set to.
+class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit TrackBarAccessible(TrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+    TrackBar* bar() const { return static_cast<TrackBar*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return Days();
+        }
+        if (t == QAccessible::Name) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? Days() : name + QLatin1Char(' ') + Days();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant& value) override { bar()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return bar()->singleStep(); }
+
+  private:
+    QString Days() const {
+        const QString value = QString::number(bar()->value());
+        return bar()->unit().isEmpty() ? value : value + QLatin1Char(' ') + bar()->unit();
+    }
+};
+
+QAccessible::Role RoleOf(AccessibleRole role, QAccessible::Role plain) {
+    switch (role) {
+        case AccessibleRole::Button:
+            return QAccessible::Button;
+        case AccessibleRole::Link:
+            return QAccessible::Link;
+        case AccessibleRole::Static:
+            break;
+    }
+    return plain;
+}
+
 }  // namespace
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr) {
+    if (auto* label = qobject_cast<Label*>(object)) {
+        if (label->accessibleRole() != AccessibleRole::Static) {
+            return new ClickableAccessible(label, RoleOf(label->accessibleRole(), {}));
+        }
         return nullptr;
     }
-    const QString role = widget->property("accessibleRole").toString();
-    if (role == QLatin1String("button")) {
-        return new ClickableAccessible(widget, QAccessible::Button);
+    if (auto* image = qobject_cast<Image*>(object)) {
+        if (image->accessibleRole() != AccessibleRole::Static) {
+            return new ClickableAccessible(image, RoleOf(image->accessibleRole(), {}));
+        }
+        return new QAccessibleWidget(image, QAccessible::Graphic);
     }
-    if (role == QLatin1String("link")) {
-        return new ClickableAccessible(widget, QAccessible::Link);
+    if (auto* box = qobject_cast<ComboBox*>(object)) {
+        return new ComboBoxAccessible(box);
+    }
+    if (auto* bar = qobject_cast<TrackBar*>(object)) {
+        return new TrackBarAccessible(bar);
+    }
+    if (auto* form = qobject_cast<Form*>(object); form != nullptr && form->isWindow()) {
+        return new QAccessibleWidget(form, QAccessible::Window);
     }
     return nullptr;
 }

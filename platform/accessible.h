@@ -1,5 +1,6 @@
-// Screen reader support for controls that act like buttons and links
-// without being Qt buttons: pictures and labels that take clicks.
+// Screen reader support for what Qt does not announce well by itself:
+// pictures and labels that take clicks, drop-down boxes with a text part,
+// the track bar, and the windows.
 #pragma once
 
 #include <QString>
@@ -9,9 +10,7 @@ class QObject;
 
 namespace plat {
 
-// A control whose `accessibleRole` property is "button" or "link" is
-// announced with that role and its accessible name (or its text), and its
-// press action clicks it.
+// Interfaces for the platform's controls; nullptr leaves a control to Qt.
 QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
 
 }  // namespace plat

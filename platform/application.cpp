@@ -23,7 +23,6 @@ Application::~Application() {
 }
 
 void Application::Initialize() {
-    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationVersion(QStringLiteral(KORVENA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVENA_APP_ID));
@@ -53,9 +52,9 @@ void Application::SetTitle(const QString& title) {
 }
 
 void Application::Adopt(Form* form) {
-    if (forms_.empty()) {
-        QObject::connect(form, &Form::closed, app_.get(), &QCoreApplication::quit);
-    }
+    // Qt ends the loop when the last window that quits on close is closed:
+    // only the main window is such a window.
+    form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
     forms_.push_back(form);
 }
 

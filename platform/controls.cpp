@@ -1,6 +1,9 @@
 #include "platform/controls.h"
 
-#include <QCloseEvent>
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,7 +12,19 @@
 
 namespace plat {
 
-Form::Form(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+Form::Form(QWidget* parent) : QWidget(parent), Designed(this) { setMouseTracking(true); }
+
+void Form::setColor(const QString& name) {
+    color_ = name;
+    // The system's button-face colour as the background, whatever the
+    // style's window colour is.
+    if (name == QLatin1String("clBtnFace")) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+        setPalette(colours);
+        setAutoFillBackground(true);
+    }
+}
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
     // Moves over labels and pictures bubble up to here; only bare area counts.
@@ -19,20 +34,23 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void Form::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (event->isAccepted()) {
-        emit closed();
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Auto-size: a maximised or full-screen window would no longer follow
+    // its controls, so such a request is turned back.
+    if (event->type() == QEvent::WindowStateChange && outerMinimum_.isValid() &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     }
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The frame is known only once the window is shown, and a window manager
-    // may report it later still; keep the constraints current either way.
+    // may report it later still; keep the size current either way.
     if (outerMinimum_.isValid() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move ||
-         event->type() == QEvent::PlatformSurface)) {
+         event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface)) {
         FitToControls();
     }
     return handled;
@@ -42,14 +60,15 @@ void Form::FitToControls() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QRect controls = childrenRect();
     const QSize content(controls.right() + 1, controls.bottom() + 1);
-    const QSize minimum = content.expandedTo(outerMinimum_ - frame);
-    const QSize previous = minimumSize();
-    setMinimumSize(minimum);
-    // Auto-size: the window follows its controls until the user resizes it.
-    if (!fitted_ || size() == previous) {
-        resize(minimum);
+    const QSize fitted = content.expandedTo(outerMinimum_ - frame);
+    // Auto-size: the size follows the controls, so it is also the only size
+    // the window may take.
+    if (minimumSize() != fitted || maximumSize() != fitted) {
+        setFixedSize(fitted);
     }
-    fitted_ = true;
+    if (size() != fitted) {
+        resize(fitted);
+    }
 }
 
 template <class Base>
@@ -75,7 +94,7 @@ void Clickable<Base>::mouseMoveEvent(QMouseEvent* event) {
     EmitMouseMove();
 }
 
-Label::Label(QWidget* parent) : Clickable<QLabel>(parent) {
+Label::Label(QWidget* parent) : Clickable<QLabel>(parent), Designed(this) {
     setMouseTracking(true);
     setAutoFillBackground(true);
 }
@@ -85,7 +104,9 @@ void Label::SetCaption(const QString& caption) {
     adjustSize();
 }
 
-Image::Image(QWidget* parent) : Clickable<QWidget>(parent) { setMouseTracking(true); }
+Image::Image(QWidget* parent) : Clickable<QWidget>(parent), Designed(this) {
+    setMouseTracking(true);
+}
 
 void Image::setPicture(const QString& resource) {
     picture_ = resource;
@@ -104,13 +125,78 @@ void Image::paintEvent(QPaintEvent*) {
     }
 }
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+namespace {
+
+// Rows of one fixed height; painting is left to the style's own delegate.
+class FixedRowDelegate : public QAbstractItemDelegate {
+  public:
+    FixedRowDelegate(QAbstractItemDelegate* styled, int height, QObject* parent)
+        : QAbstractItemDelegate(parent), styled_(styled), height_(height) {
+        styled_->setParent(this);
+    }
+
+    void SetHeight(int height) { height_ = height; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        styled_->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {styled_->sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    QAbstractItemDelegate* styled_;
+    int height_;
+};
+
+}  // namespace
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Designed(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::editTextChanged, this, &ComboBox::FollowText);
 }
 
-int ComboBox::ItemIndex() const {
-    return findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+void ComboBox::setText(const QString& prompt) {
+    prompt_ = prompt;
+    setCurrentIndex(-1);
+    setEditText(prompt_);
+}
+
+void ComboBox::setItemHeight(int height) {
+    itemHeight_ = height;
+    if (auto* fixed = dynamic_cast<FixedRowDelegate*>(itemDelegate())) {
+        fixed->SetHeight(height);
+    } else {
+        setItemDelegate(new FixedRowDelegate(itemDelegate(), height, this));
+    }
+}
+
+void ComboBox::SetEntries(std::span<const std::string_view> entries) {
+    clear();
+    for (const std::string_view entry : entries) {
+        addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+    setText(prompt_);
+}
+
+void ComboBox::FollowText(const QString& text) {
+    // The selection follows the text the user types, so that currentIndex()
+    // never names an entry the box does not show.
+    const int entry = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry == currentIndex()) {
+        return;
+    }
+    QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker quiet(edit);
+    setCurrentIndex(entry);
+    if (edit->text() != text) {
+        edit->setText(text);  // selecting none clears the text part
+    }
+    edit->setCursorPosition(cursor);
 }
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }

@@ -1,30 +1,54 @@
 // The controls the windows are built from: thin Qt widgets that add what the
-// forms expect (click and mouse-move events, pictures, CR LF text).
+// forms expect (click and mouse-move events, pictures, CR LF text) and the
+// properties a window definition sets beyond Qt's own. Those are real
+// properties, so a misspelt name in a .ui file stops the build.
 #pragma once
 
 #include <QComboBox>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "platform/designed.h"
 #include "platform/memo.h"
 
 namespace plat {
 
+// What a screen reader is told a label or picture is.
+enum class AccessibleRole { Static, Button, Link };
+
 // A window. Mouse moves reach it without a button held; mouseMove fires only
-// over bare window area, where no control lies.
-class Form : public QWidget {
+// where no control lies. Its size follows its controls (auto-size): the
+// user can neither drag it larger nor maximise it.
+class Form : public QWidget, public Designed {
     Q_OBJECT
-    // Smallest outer size, frame included; the client area also never gets
-    // smaller than the rectangle that encloses the controls.
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
+    // Smallest outer size, frame included.
     Q_PROPERTY(QSize outerMinimumSize READ outerMinimumSize WRITE setOuterMinimumSize)
+    // Screen place of the frame's top-left corner.
+    Q_PROPERTY(QPoint position READ position WRITE setPosition)
+    // The control that has the focus when the window opens.
+    Q_PROPERTY(QString activeControl READ activeControl WRITE setActiveControl)
+    // "clBtnFace": the system's button-face colour as the background.
+    Q_PROPERTY(QString color READ color WRITE setColor)
   public:
     explicit Form(QWidget* parent = nullptr);
 
     QSize outerMinimumSize() const { return outerMinimum_; }
     void setOuterMinimumSize(QSize size) { outerMinimum_ = size; }
+    QPoint position() const { return pos(); }
+    void setPosition(QPoint place) { move(place); }
+    QString activeControl() const { return activeControl_; }
+    void setActiveControl(const QString& name) { activeControl_ = name; }
+    QString color() const { return color_; }
+    void setColor(const QString& name);
 
     // Window pointer shared by the labels and pictures; controls with a
     // pointer of their own keep it.
@@ -32,18 +56,18 @@ class Form : public QWidget {
 
   signals:
     void mouseMove();
-    void closed();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void FitToControls();
 
     QSize outerMinimum_;
-    bool fitted_ = false;
+    QString activeControl_;
+    QString color_;
 };
 
 // Emits click on a left-button release inside the widget that was pressed
@@ -66,12 +90,17 @@ class Clickable : public Base {
 };
 
 // A text label that sizes itself to its text.
-class Label : public Clickable<QLabel> {
+class Label : public Clickable<QLabel>, public Designed {
     Q_OBJECT
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
+    Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
   public:
     explicit Label(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
+    AccessibleRole accessibleRole() const { return role_; }
+    void setAccessibleRole(AccessibleRole role) { role_ = role; }
 
   signals:
     void click();
@@ -80,19 +109,26 @@ class Label : public Clickable<QLabel> {
   protected:
     void EmitClick() override { emit click(); }
     void EmitMouseMove() override { emit mouseMove(); }
+
+  private:
+    AccessibleRole role_ = AccessibleRole::Static;
 };
 
 // A picture control: JPEG data from a resource, drawn unscaled from the
 // top-left corner and clipped; black wherever the picture does not reach.
-class Image : public Clickable<QWidget> {
+class Image : public Clickable<QWidget>, public Designed {
     Q_OBJECT
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
+    Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
   public:
     explicit Image(QWidget* parent = nullptr);
 
     QString picture() const { return picture_; }
     void setPicture(const QString& resource);
     const QImage& decoded() const { return image_; }
+    AccessibleRole accessibleRole() const { return role_; }
+    void setAccessibleRole(AccessibleRole role) { role_ = role; }
 
   signals:
     void click();
@@ -106,16 +142,38 @@ class Image : public Clickable<QWidget> {
   private:
     QString picture_;
     QImage image_;
+    AccessibleRole role_ = AccessibleRole::Static;
 };
 
 // A drop-down box with an editable text part. The selected entry is the one
-// whose text the box holds; typed text that is no entry selects none.
-class ComboBox : public QComboBox {
+// whose text the box holds: typing text that is no entry selects none, and
+// currentIndex() says so too. Before a pick the box shows its prompt.
+class ComboBox : public QComboBox, public Designed {
     Q_OBJECT
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
+    // The text shown before anything is picked; it is no entry.
+    Q_PROPERTY(QString text READ text WRITE setText)
+    // Height of a row of the drop-down list, in pixels.
+    Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
   public:
     explicit ComboBox(QWidget* parent = nullptr);
 
-    int ItemIndex() const;
+    QString text() const { return prompt_; }
+    void setText(const QString& prompt);
+    int itemHeight() const { return itemHeight_; }
+    void setItemHeight(int height);
+
+    // Replaces the entries and shows the prompt again, nothing selected.
+    void SetEntries(std::span<const std::string_view> entries);
+    // The selected entry, -1 for none.
+    int ItemIndex() const { return currentIndex(); }
+
+  private:
+    void FollowText(const QString& text);
+
+    QString prompt_;
+    int itemHeight_ = 0;
 };
 
 // UTF-8 of a text as typed; nothing dropped.

@@ -1,5 +1,6 @@
 #include "platform/memo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -16,113 +17,29 @@ constexpr int kContinues = 1;
 // Character property holding the character that a visible stand-in replaces.
 constexpr int kOriginal = QTextFormat::UserProperty + 1;
 
-// Characters the text document would turn into paragraph breaks or frame
-// markers; they are shown as a visible stand-in and given back as they were.
-char16_t StandIn(char16_t c) {
-    switch (c) {
-        case u'\r':
-            return u'\u240D';  // SYMBOL FOR CARRIAGE RETURN
-        case u'\n':
-            return u'\u240A';  // SYMBOL FOR LINE FEED
-        case u'\u2029':
-            return u'\u00B6';
-        case u'\uFDD0':
-        case u'\uFDD1':
-            return u'\uFFFD';
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
-// Turns exact text into what the document is given: "\n" between lines and
-// between the pieces of a long line, stand-ins for the characters above.
-class DisplayBuilder {
+// A text block as ExtractShown reads it.
+class DocumentBlock {
   public:
-    // `lineBreaks`: which characters end a line. Exact text knows only CR LF;
-    // pasted text also breaks at a lone CR or LF.
-    enum class Breaks { CrLf, Any };
-
-    DisplayBuilder(Breaks breaks, int firstColumn) : breaks_(breaks), column_(firstColumn) {}
-
-    void Reserve(qsizetype size) { display_.reserve(size); }
-
-    void Append(QStringView text) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (pendingCr_) {
-                pendingCr_ = false;
-                if (c == u'\n') {
-                    NewLine();
-                    continue;
-                }
-                if (breaks_ == Breaks::Any) {
-                    NewLine();
-                } else {
-                    Put(u'\r');
-                }
-            }
-            if (c == u'\r') {
-                pendingCr_ = true;  // a CR LF may be split across two appends
-                continue;
-            }
-            if (c == u'\n' && breaks_ == Breaks::Any) {
-                NewLine();
-                continue;
-            }
-            Put(c);
+    explicit DocumentBlock(QTextBlock block) : block_(block) {}
+    bool isValid() const { return block_.isValid(); }
+    int position() const { return block_.position(); }
+    DocumentBlock next() const { return DocumentBlock(block_.next()); }
+    bool continues() const { return block_.userState() == kContinues; }
+    template <class Fn>
+    void forEachRun(Fn&& fn) const {
+        for (auto it = block_.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant original = fragment.charFormat().property(kOriginal);
+            fn(fragment.text(), fragment.position(),
+               original.isValid() ? static_cast<char16_t>(original.toInt()) : char16_t{0});
         }
     }
-
-    // The display text; `continuations` lists the blocks (counted from the
-    // first one written) that continue the line before them, `standIns` the
-    // positions of stand-ins with the characters they replace.
-    QString Finish() {
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (breaks_ == Breaks::Any) {
-                NewLine();
-            } else {
-                Put(u'\r');
-            }
-        }
-        return std::move(display_);
-    }
-
-    std::vector<int> continuations;
-    std::vector<std::pair<qsizetype, char16_t>> standIns;
 
   private:
-    void NewLine() {
-        display_ += QLatin1Char('\n');
-        ++block_;
-        column_ = 0;
-    }
-
-    void Put(char16_t c) {
-        // Start a new piece at the limit, but never between a surrogate pair.
-        if (column_ >= Memo::kPieceLength && !QChar::isLowSurrogate(c)) {
-            display_ += QLatin1Char('\n');
-            ++block_;
-            column_ = 0;
-            continuations.push_back(block_);
-        }
-        if (const char16_t standIn = StandIn(c)) {
-            standIns.emplace_back(display_.size(), c);
-            display_ += QChar(standIn);
-        } else {
-            display_ += QChar(c);
-        }
-        ++column_;
-    }
-
-    Breaks breaks_;
-    QString display_;
-    int block_ = 0;
-    int column_;
-    bool pendingCr_ = false;
+    QTextBlock block_;
 };
+
+}  // namespace
 
 namespace {
 
@@ -150,44 +67,17 @@ void Mark(QTextDocument* doc, const DisplayBuilder& built, int firstBlock, int s
 
 }  // namespace
 
-Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {}
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 QString Memo::Text() const { return Extract(0, document()->characterCount() - 1, u"\r\n"); }
 
 QString Memo::Extract(int from, int to, QStringView lineBreak) const {
-    QString text;
-    if (to <= from) {
-        return text;
-    }
-    text.reserve(to - from);
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.position() > from && block.userState() != kContinues) {
-            text += lineBreak;
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int begin = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (begin >= end) {
-                continue;
-            }
-            QString part = fragment.text().mid(begin - fragment.position(), end - begin);
-            const QVariant original = fragment.charFormat().property(kOriginal);
-            if (original.isValid()) {
-                // Characters typed next to a stand-in take its format; only
-                // the stand-in itself is given back as the original.
-                const auto code = static_cast<char16_t>(original.toInt());
-                for (QChar& c : part) {
-                    if (c.unicode() == StandIn(code)) {
-                        c = QChar(code);
-                    }
-                }
-            }
-            text += part;
-        }
-    }
-    return text;
+    return ExtractShown(DocumentBlock(document()->findBlock(from)), from, to, lineBreak);
 }
 
 void Memo::SetText(QStringView text) {
@@ -199,7 +89,7 @@ void Memo::SetText(QStringView text) {
 
 void Memo::Show(DisplayBuilder& builder) {
     // Replacing the text starts a new undo history; the marks are not steps of it.
-    setPlainText(builder.Finish());
+    QPlainTextEdit::setPlainText(builder.Finish());
     document()->setUndoRedoEnabled(false);
     Mark(document(), builder, 0, 0);
     document()->setUndoRedoEnabled(true);
@@ -225,6 +115,17 @@ void Memo::SetLines(const std::vector<std::string>& lines) {
         builder.Append(u"\r\n");
     }
     Show(builder);
+}
+
+void Memo::keyPressEvent(QKeyEvent* event) {
+    // Qt moves the focus on Tab only when there is somewhere to move it; in a
+    // window with no other control it would write a tab into the text.
+    if (tabChangesFocus() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QMimeData* Memo::createMimeDataFromSelection() const {

@@ -1,7 +1,8 @@
 // A multi-line edit box that keeps its text exactly: lines end in CR LF, and
 // nothing the text holds (a lone CR or LF, NUL, a paragraph separator) is
 // changed on its way in or out. Very long lines are held in pieces so that
-// showing megabytes does not lay out one giant paragraph.
+// showing megabytes does not lay out one giant paragraph. Lines wrap at the
+// box's width, there are no scroll bars, and Tab moves the focus on.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -9,16 +10,17 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "platform/memo_text.h"
 
-class DisplayBuilder;
+namespace plat {
 
 class Memo : public QPlainTextEdit {
     Q_OBJECT
+    // Qt's plainText would give the shown text, stand-ins and all; through a
+    // Memo it gives the exact text.
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText)
   public:
-    // Lines longer than this are shown in pieces of this many characters,
-    // each starting on a new screen line; their text stays one line.
-    static constexpr int kPieceLength = 16384;
+    static constexpr int kPieceLength = kMemoPieceLength;
 
     explicit Memo(QWidget* parent = nullptr);
 
@@ -29,7 +31,12 @@ class Memo : public QPlainTextEdit {
     // Replaces the text by the lines (UTF-8), each followed by CR LF.
     void SetLines(const std::vector<std::string>& lines);
 
+    // The familiar calls answer as Text() and SetText() do.
+    QString toPlainText() const { return Text(); }
+    void setPlainText(const QString& text) { SetText(text); }
+
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -1,5 +1,7 @@
 #include "platform/trackbar.h"
 
+#include <QAccessible>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +17,7 @@ constexpr int kTickLength = 3;  // end ticks below the thumb
 constexpr int kChannelHeight = 6;
 }  // namespace
 
-TrackBar::TrackBar(QWidget* parent) : QAbstractSlider(parent) {
+TrackBar::TrackBar(QWidget* parent) : QAbstractSlider(parent), Designed(this) {
     setOrientation(Qt::Horizontal);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -146,6 +148,11 @@ void TrackBar::sliderChange(SliderChange change) {
     if ((repeatAction() == SliderPageStepAdd && x >= pressX_) ||
         (repeatAction() == SliderPageStepSub && x <= pressX_)) {
         setRepeatAction(SliderNoAction);
+    }
+    // The days are part of what a screen reader calls the bar.
+    if (change == SliderValueChange && QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
     }
 }
 

@@ -4,13 +4,18 @@
 
 #include <QAbstractSlider>
 
+#include "platform/designed.h"
+
 namespace plat {
 
-class TrackBar : public QAbstractSlider {
+class TrackBar : public QAbstractSlider, public Designed {
     Q_OBJECT
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(int selectionStart READ selectionStart WRITE setSelectionStart)
     Q_PROPERTY(int selectionEnd READ selectionEnd WRITE setSelectionEnd)
     Q_PROPERTY(int thumbLength READ thumbLength WRITE setThumbLength)
+    // What the value counts, for screen readers ("7 дни").
+    Q_PROPERTY(QString unit READ unit WRITE setUnit)
   public:
     explicit TrackBar(QWidget* parent = nullptr);
 
@@ -20,6 +25,8 @@ class TrackBar : public QAbstractSlider {
     void setSelectionEnd(int value);
     int thumbLength() const { return thumbLength_; }
     void setThumbLength(int length);
+    QString unit() const { return unit_; }
+    void setUnit(const QString& unit) { unit_ = unit; }
 
     // Where the thumb is drawn and where a press grabs it.
     QRect ThumbRect() const;
@@ -44,6 +51,7 @@ class TrackBar : public QAbstractSlider {
     int selStart_ = 0;
     int selEnd_ = 0;
     int thumbLength_ = 20;
+    QString unit_;
     int dragOffset_ = 0;
     int pressX_ = 0;  // paging while held stops when the thumb reaches it
 };

@@ -9,7 +9,7 @@ if [ ! -x "$exe" ]; then
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "korvena: no display to open its window on (DISPLAY is not set); on a machine without one run: xvfb-run -a make run" >&2
+  echo "korvena: no screen to open the window on (DISPLAY is not set). On a machine without one, \`xvfb-run -a make run\` checks that it starts" >&2
   exit 1
 fi
 cd "$root"

@@ -1,30 +1,69 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and its tests need.
-# Asks apt only for what is missing, so a second run costs a dpkg query.
+# Installs the Debian 12 packages that one kind of work needs, and only those
+# that are missing, so a second run costs a dpkg query.
+#
+#   bash scripts/setup.sh run        build and start the program
+#   bash scripts/setup.sh test       ... and every test
+#   bash scripts/setup.sh bench|fuzz|package|windows
+# Several groups may be named at once.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkgconf python3 clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
-  libjpeg-dev libgl-dev
-  fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils openbox xclip imagemagick hyperfine time valgrind
-  desktop-file-utils appstream dpkg-dev file
-)
+run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+     qt6-qpa-plugins libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation)
+test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
+      xvfb xauth xdotool x11-utils openbox xclip imagemagick file desktop-file-utils appstream
+      at-spi2-core python3-pyatspi dbus dbus-x11)
+bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
+fuzz=(cmake make clang libclang-rt-14-dev)
+package=("${run[@]}" dpkg-dev file lintian)
+windows=(cmake ninja-build nasm dpkg-dev g++-mingw-w64-x86-64-posix
+         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
+         wine64 nsis python3 python3-pefile zip unzip xvfb xauth xdotool x11-utils openbox xclip
+         imagemagick fonts-dejavu-core fonts-liberation)
+
+[ $# -gt 0 ] || set -- run
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    run | test | bench | fuzz | package | windows) ;;
+    *) echo "setup: unknown group '$group' (run, test, bench, fuzz, package, windows)" >&2; exit 2 ;;
+  esac
+  declare -n list="$group"
+  wanted+=("${list[@]}")
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo=""
+echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
+  if ! command -v sudo >/dev/null; then
+    cat >&2 <<'EOF'
+setup: these packages are missing, and this system has no sudo to install them.
+Either run the same make command once as root (su -c 'make ...'), or install
+sudo as root (apt-get install sudo; adduser YOURNAME sudo), log in again, and
+run it once more.
+EOF
+    exit 1
+  fi
+  # sudo drops the environment; keep apt quiet and non-interactive through it.
+  sudo=(sudo DEBIAN_FRONTEND=noninteractive)
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# A fresh desktop's own updater often holds dpkg's lock for a while.
+apt_get() {
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+if command -v fuser >/dev/null &&
+  "${sudo[@]}" fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "setup: another program is using apt (often the system's updater); waiting up to 10 minutes for it"
+fi
+apt_get update -qq || { echo "setup: apt-get update failed (see above)" >&2; exit 1; }
+apt_get install -y -qq --no-install-recommends "${missing[@]}" ||
+  { echo "setup: installing the packages failed (see above)" >&2; exit 1; }

@@ -81,6 +81,11 @@ void Pick(Monkey& monkey, plat::ComboBox* box) {
     }
 }
 
+template <class T>
+T* Child(const QWidget& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 class MonkeyTest : public QObject {
@@ -94,32 +99,45 @@ void MonkeyTest::outputAlwaysHoldsWhatFieldsCompose() {
     Monkey monkey(seed);
     TForm1 form1;
     TForm2 form2;
-    Form1 = &form1;
-    Form2 = &form2;
+    QObject::connect(&form1, &TForm1::TagsComposed, &form2, &TForm2::ShowTags);
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    auto& ui = form1.ui;
+    auto* edit1 = Child<QLineEdit>(form1, "Edit1");
+    auto* edit3 = Child<QLineEdit>(form1, "Edit3");
+    auto* edit4 = Child<QLineEdit>(form1, "Edit4");
+    auto* memo = Child<plat::Memo>(form1, "Memo1");
+    auto* robots = Child<plat::ComboBox>(form1, "ComboBox1");
+    auto* charset = Child<plat::ComboBox>(form1, "ComboBox2");
+    auto* cache = Child<plat::ComboBox>(form1, "ComboBox3");
+    auto* bar = Child<plat::TrackBar>(form1, "TrackBar1");
+    auto* readout = Child<QLabel>(form1, "Label13");
+    auto* done = Child<plat::Image>(form1, "Image2");
+    auto* output = form2.findChild<plat::Memo*>(QStringLiteral("Memo1"));
+    // The entry a box shows, found independently of the box's own bookkeeping.
+    const auto shown = [](const QComboBox* box) {
+        return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    };
 
     for (int click = 0; click < kClicks; ++click) {
-        for (QLineEdit* edit : {ui.Edit1, ui.Edit3, ui.Edit4}) {
+        for (QLineEdit* edit : {edit1, edit3, edit4}) {
             if (monkey.Below(3) == 0) edit->setText(monkey.Text());
         }
-        if (monkey.Below(3) == 0) ui.Memo1->SetText(monkey.Text());
-        for (plat::ComboBox* box : {ui.ComboBox1, ui.ComboBox2, ui.ComboBox3}) Pick(monkey, box);
-        if (monkey.Below(3) == 0) ui.TrackBar1->setValue(monkey.Below(61));
+        if (monkey.Below(3) == 0) memo->SetText(monkey.Text());
+        for (plat::ComboBox* box : {robots, charset, cache}) Pick(monkey, box);
+        if (monkey.Below(3) == 0) bar->setValue(monkey.Below(61));
         if (monkey.Below(10) == 0) form2.close();
 
-        QTest::mouseClick(ui.Image2, Qt::LeftButton, {}, QPoint(60, 16));
+        QTest::mouseClick(done, Qt::LeftButton, {}, QPoint(60, 16));
 
         korvena::TTagRequest fields;
-        fields.CharsetIndex = ui.ComboBox2->ItemIndex();
-        fields.KeywordsText = ui.Edit3->text().toStdString();
-        fields.DescriptionText = ui.Memo1->Text().toStdString();
-        fields.RevisitDays = ui.TrackBar1->value();
-        fields.RobotsIndex = ui.ComboBox1->ItemIndex();
-        fields.CacheControlIndex = ui.ComboBox3->ItemIndex();
-        fields.CopyrightText = ui.Edit4->text().toStdString();
-        fields.AuthorText = ui.Edit1->text().toStdString();
+        fields.CharsetIndex = shown(charset);
+        fields.KeywordsText = edit3->text().toStdString();
+        fields.DescriptionText = memo->Text().toStdString();
+        fields.RevisitDays = bar->value();
+        fields.RobotsIndex = shown(robots);
+        fields.CacheControlIndex = shown(cache);
+        fields.CopyrightText = edit4->text().toStdString();
+        fields.AuthorText = edit1->text().toStdString();
         QString expected;
         for (const std::string& line : korvena::ComposeTags(fields)) {
             expected += QString::fromStdString(line) + QStringLiteral("\r\n");
@@ -127,11 +145,13 @@ void MonkeyTest::outputAlwaysHoldsWhatFieldsCompose() {
         const QString context =
             QStringLiteral("seed %1 (KORVENA_MONKEY_SEED=%1), click %2").arg(seed).arg(click);
         QVERIFY2(form2.isVisible(), qPrintable(context));
-        QVERIFY2(form2.ui.Memo1->Text() == expected, qPrintable(context));
-        QCOMPARE(ui.Label13->text(), QString::number(ui.TrackBar1->value()));
+        QVERIFY2(output->Text() == expected, qPrintable(context));
+        QVERIFY2(output->toPlainText() == expected, qPrintable(context));
+        for (plat::ComboBox* box : {robots, charset, cache}) {
+            QVERIFY2(box->currentIndex() == shown(box), qPrintable(context));
+        }
+        QCOMPARE(readout->text(), QString::number(bar->value()));
     }
-    Form1 = nullptr;
-    Form2 = nullptr;
 }
 
 int main(int argc, char** argv) {

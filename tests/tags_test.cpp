@@ -218,6 +218,22 @@ TEST(EntryValue, EveryListedEntryIsItselfWithoutTheBlank) {
     }
 }
 
+// The lists, entry by entry and in order, as the boxes must show them: a
+// swapped or changed entry writes a wrong value for every user who picks it.
+TEST(ChoiceLists, HoldTheirEntriesInOrder) {
+    const std::vector<std::string_view> charsets{" windows-1251", " iso-8859-1",  " iso-8859-2",
+                                                 " iso-8859-5",   " windows-850", " windows-1250",
+                                                 " iso-2022-jp",  " shift_jis",   " windows-1252"};
+    const std::vector<std::string_view> robots{" all",     " index",    " index,follow",
+                                               " noindex", " nofollow", " none"};
+    const std::vector<std::string_view> cacheControl{" Public", " Private", " no-cache",
+                                                     " no-store"};
+    EXPECT_EQ(std::vector<std::string_view>(CharsetList.begin(), CharsetList.end()), charsets);
+    EXPECT_EQ(std::vector<std::string_view>(RobotsList.begin(), RobotsList.end()), robots);
+    EXPECT_EQ(std::vector<std::string_view>(CacheControlList.begin(), CacheControlList.end()),
+              cacheControl);
+}
+
 struct CountCase {
     std::string text;
     std::size_t characters;

@@ -1,5 +1,6 @@
 // Drives the real windows offscreen: the whole road from the eight fields to
 // the output window, the track bar, tips, focus, pointer and links.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
@@ -88,12 +89,21 @@ class WindowsTest : public QObject {
     void doneAndLinksAreAnnouncedAsButtonAndLinks();
     void qtTextsFollowBulgarianDesktop();
     void closingInputWindowEndsProgram();
+    void inputWindowKeepsItsSizeAfterDragAndMaximise();
+    void tabInOutputMovesFocusAndWritesNothing();
+    void dropDownRowsAreThirteenPixels();
+    void eachEntryWritesItsValue_data();
+    void eachEntryWritesItsValue();
+    void qtCallsAnswerAsPlatformCalls();
+    void fieldsAreNamedAndDescribedByTheirLabels_data();
+    void fieldsAreNamedAndDescribedByTheirLabels();
+    void windowsAndBannerAreAnnounced();
 
   private:
     void ClickDone() {
         QTest::mouseClick(Find<plat::Image>(Form1, "Image2"), Qt::LeftButton, {}, QPoint(60, 16));
     }
-    QString Output() const { return Form2->ui.Memo1->Text(); }
+    QString Output() const { return Find<plat::Memo>(Form2, "Memo1")->Text(); }
     // Clicks the links with `workingDir` as the working directory and returns
     // what they asked the desktop to open.
     QList<QUrl> ClickLinks(const QString& workingDir, std::initializer_list<const char*> links) {
@@ -125,12 +135,15 @@ class WindowsTest : public QObject {
     }
 
     plat::Application& app_;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
     bool ownForms_ = false;
 };
 
 void WindowsTest::init() {
     Form1 = new TForm1();
     Form2 = new TForm2();
+    QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
     ownForms_ = true;
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
@@ -196,7 +209,7 @@ void WindowsTest::secondDoneReplacesFirst() {
     Type(author, QStringLiteral("първи"));
     ClickDone();
     // Text typed into the output box is lost on the next request as well.
-    Type(Form2->ui.Memo1, QStringLiteral("бележка"));
+    Type(Find<plat::Memo>(Form2, "Memo1"), QStringLiteral("бележка"));
     author->clear();
     Type(author, QStringLiteral("втори"));
     ClickDone();
@@ -238,7 +251,7 @@ void WindowsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
     ClickDone();
     QCOMPARE(Output(), QStringLiteral("<META name=\"description\" content=\"Първи ред\r\n"
                                       "日本語 עברית 🎃\">\r\n"));
-    QCOMPARE(Form2->ui.Memo1->blockCount(), 3);  // two lines and the empty one after
+    QCOMPARE(Find<plat::Memo>(Form2, "Memo1")->blockCount(), 3);  // two lines and the empty one after
 }
 
 void WindowsTest::readoutFollowsTrackBarByKeys() {
@@ -346,7 +359,7 @@ void WindowsTest::focusStartsOnAuthorAndFollowsTabOrder() {
 
 void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
     ShowInput();
-    const auto pointer = [] { return Form1->cursor().shape(); };
+    const auto pointer = [this] { return Form1->cursor().shape(); };
     const auto moveTo = [](QWidget* w) { QTest::mouseMove(w, QPoint(3, w->height() / 2)); };
     QCOMPARE(pointer(), Qt::ArrowCursor);
     moveTo(Find<QWidget>(Form1, "Image2"));
@@ -421,7 +434,7 @@ void WindowsTest::windowsHaveDesignedPlacesAndSizes() {
     QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
     QCOMPARE(Form2->windowTitle(),
              QStringLiteral("Копирайте тези тагове в HEAD частта на Вашата страница"));
-    QCOMPARE(Form2->ui.Memo1->geometry(), QRect(0, 0, 473, 305));
+    QCOMPARE(Find<plat::Memo>(Form2, "Memo1")->geometry(), QRect(0, 0, 473, 305));
     QCOMPARE(Form2->palette().color(QPalette::Window), Form2->palette().color(QPalette::Button));
     QCOMPARE(Form1->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(Find<QWidget>(Form1, "Label10")->font().pixelSize(), 12);
@@ -518,7 +531,7 @@ void WindowsTest::closingInputWindowEndsProgram() {
     app_.CreateForm(Form1);
     app_.CreateForm(Form2);
     bool outputWasOpen = false;
-    QTimer::singleShot(0, [&outputWasOpen] {
+    QTimer::singleShot(0, [this, &outputWasOpen] {
         Form2->ShowTags({"<META name=\"Author\" content=\"x\">"});
         outputWasOpen = Form2->isVisible();
         Form1->close();
@@ -531,6 +544,152 @@ void WindowsTest::closingInputWindowEndsProgram() {
     QVERIFY(outputWasOpen);
     Form1 = nullptr;
     Form2 = nullptr;
+}
+
+void WindowsTest::inputWindowKeepsItsSizeAfterDragAndMaximise() {
+    ShowInput();
+    const QSize fitted = Form1->size();
+    QVERIFY(fitted.width() >= Form1->childrenRect().right() + 1);
+    QVERIFY(fitted.height() >= Form1->childrenRect().bottom() + 1);
+    Form1->resize(508, 545);  // what a drag on the corner asks for
+    QCoreApplication::processEvents();
+    QCOMPARE(Form1->size(), fitted);
+    Form1->showMaximized();
+    QTRY_VERIFY(!(Form1->windowState() & Qt::WindowMaximized));
+    QCOMPARE(Form1->size(), fitted);
+    QVERIFY(Form1->isVisible());
+}
+
+void WindowsTest::tabInOutputMovesFocusAndWritesNothing() {
+    ShowInput();
+    ClickDone();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    auto* memo = Find<plat::Memo>(Form2, "Memo1");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(memo->Text(), QString());
+    QVERIFY(memo->tabChangesFocus());
+    QVERIFY(Find<plat::Memo>(Form1, "Memo1")->tabChangesFocus());
+}
+
+void WindowsTest::dropDownRowsAreThirteenPixels() {
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
+        auto* box = Find<plat::ComboBox>(Form1, name);
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        for (int row = 0; row < box->count(); ++row) {
+            QCOMPARE(box->view()->visualRect(box->model()->index(row, 0)).height(), 13);
+        }
+        box->hidePopup();
+    }
+}
+
+void WindowsTest::eachEntryWritesItsValue_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("line");
+    const auto add = [](const char* box, const QStringList& values, const QString& pattern) {
+        for (int row = 0; row < values.size(); ++row) {
+            QTest::addRow("%s %d", box, row) << box << row << pattern.arg(values[row]);
+        }
+    };
+    add("ComboBox2",
+        {"windows-1251", "iso-8859-1", "iso-8859-2", "iso-8859-5", "windows-850", "windows-1250",
+         "iso-2022-jp", "shift_jis", "windows-1252"},
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">"));
+    add("ComboBox1", {"all", "index", "index,follow", "noindex", "nofollow", "none"},
+        QStringLiteral("<META name=\"robots\" content=\"%1\">"));
+    add("ComboBox3", {"Public", "Private", "no-cache", "no-store"},
+        QStringLiteral("<META HTTP-EQUIV=\"Cache-Control\" content=\"%1\">"));
+}
+
+void WindowsTest::eachEntryWritesItsValue() {
+    QFETCH(QString, box);
+    QFETCH(int, row);
+    QFETCH(QString, line);
+    auto* combo = Find<plat::ComboBox>(Form1, qPrintable(box));
+    // Picked the way a user does: open the list, move to the row, Enter.
+    combo->setFocus();
+    for (int i = 0; i <= row; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QCOMPARE(combo->currentIndex(), row);
+    ClickDone();
+    QCOMPARE(Output(), line + QStringLiteral("\r\n"));
+}
+
+void WindowsTest::qtCallsAnswerAsPlatformCalls() {
+    auto* memo = Find<plat::Memo>(Form1, "Memo1");
+    const QString text = QStringLiteral("a\rb\r\nc");
+    memo->setPlainText(text);
+    QCOMPARE(memo->Text(), text);
+    QCOMPARE(memo->toPlainText(), text);
+    QCOMPARE(memo->property("plainText").toString(), text);
+    memo->SetText(QStringLiteral("x\ny"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("x\ny"));
+
+    ShowInput();
+    auto* box = Find<plat::ComboBox>(Form1, "ComboBox2");
+    box->setCurrentIndex(3);
+    QCOMPARE(box->ItemIndex(), 3);
+    // Typing over a pick: the box no longer holds that entry, by either call.
+    box->lineEdit()->selectAll();
+    Type(box->lineEdit(), QStringLiteral("utf-8"));
+    QCOMPARE(box->currentText(), QStringLiteral("utf-8"));
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->ItemIndex(), -1);
+    // Typing an entry in full picks it.
+    box->lineEdit()->selectAll();
+    Type(box->lineEdit(), QStringLiteral(" iso-8859-5"));
+    QCOMPARE(box->currentIndex(), 3);
+    QCOMPARE(box->ItemIndex(), 3);
+    QCOMPARE(box->lineEdit()->cursorPosition(), 11);
+}
+
+void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("Edit1") << "Edit1" << "Автор:" << "Въведете името на автора на сайта";
+    QTest::newRow("Edit3") << "Edit3" << "Ключови думи:"
+                           << "В това поле въведете ключови думи разделени със запетайка";
+    QTest::newRow("Memo1") << "Memo1" << "Описание:"
+                           << "В това поле въведете описание за вашия сайт до 250 символа";
+    QTest::newRow("ComboBox1") << "ComboBox1" << "Робот:" << "Иберете как искате да бъде ";
+    QTest::newRow("Edit4") << "Edit4" << "Copyright:" << "Въведете авторски права";
+    QTest::newRow("ComboBox2") << "ComboBox2" << "Charset:" << kWindowHint;
+    QTest::newRow("TrackBar1") << "TrackBar1" << "През колко дни правите update: 0 дни"
+                               << kWindowHint;
+    QTest::newRow("ComboBox3") << "ComboBox3" << "Cache-Control:" << kWindowHint;
+}
+
+void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QWidget* widget = Find<QWidget>(Form1, qPrintable(field));
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->text(QAccessible::Description), description);
+    const auto labels = item->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    QVERIFY(qobject_cast<QLabel*>(labels.first().first->object()) != nullptr);
+}
+
+void WindowsTest::windowsAndBannerAreAnnounced() {
+    QAccessibleInterface* input = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(input->role(), QAccessible::Window);
+    QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Корвена"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form2)->role(), QAccessible::Window);
+    QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image1"));
+    QCOMPARE(banner->role(), QAccessible::Graphic);
+    QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Корвена"));
+    // The days follow the bar in what it says.
+    auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
+    bar->setValue(7);
+    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name),
+             QStringLiteral("През колко дни правите update: 7 дни"));
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,47 @@
+#include "platform/designed.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QWidget>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+constexpr double kDesignDpi = 96.0;
+constexpr double kPointsPerInch = 72.0;
+}  // namespace
+
+// Asking for a missing family makes the font database sort every installed
+// font for a fallback, once for each font; resolving it once is cheaper.
+QString AvailableFamily(const QString& family) {
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(family);
+    if (known != resolved.constEnd()) {
+        return *known;
+    }
+    QString available = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        for (const QString& substitute : QFont::substitutes(family)) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                available = substitute;
+                break;
+            }
+        }
+    }
+    resolved.insert(family, available);
+    return available;
+}
+
+void Designed::setDesignFont(const QFont& font) {
+    designFont_ = font;
+    QFont shown = font;
+    shown.setFamily(AvailableFamily(font.family()));
+    if (font.pointSizeF() > 0) {
+        shown.setPixelSize(
+            static_cast<int>(std::lround(font.pointSizeF() * kDesignDpi / kPointsPerInch)));
+    }
+    self_->setFont(shown);
+}
+
+}  // namespace plat

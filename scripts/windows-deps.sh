@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds what the Windows build links, once per machine, into a cache outside
+# the repository: static qtbase and libjpeg-turbo from Debian's own source
+# packages (the same versions as the host's), and GoogleTest from Debian's
+# /usr/src copy, all for x86_64-w64-mingw32.
+#
+# Each piece lives in a folder keyed by its version, the compiler's version
+# and the options below, so changing any of them builds that piece again and
+# leaves the others alone. The last step writes deps.cmake, which the
+# toolchain file cmake/mingw-w64.cmake reads.
+#
+#   bash scripts/windows-deps.sh          build what is missing
+#   KORVENA_WIN_DEPS=DIR                  use another cache folder
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cache="${KORVENA_WIN_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/korvena-win}"
+jobs="${JOBS:-$(nproc)}"
+toolchain="$here/cmake/mingw-w64.cmake"
+mkdir -p "$cache/src"
+
+bash "$here/scripts/setup.sh" windows
+
+say() { printf '[windows-deps] %s\n' "$*"; }
+key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
+pkg_version() { dpkg-query -W -f='${Version}' "$1"; }
+
+gcc_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
+triple=x86_64-w64-mingw32
+
+# Downloads and unpacks a Debian source package (with Debian's patches
+# applied), using a deb-src entry that exists only for this call.
+fetch_source() {
+  local name="$1" version="$2" dest="$3"
+  [ -d "$dest" ] && return 0
+  local lists="$cache/src/apt"
+  mkdir -p "$lists/parts" "$lists/lists/partial"
+  local suite
+  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  cat > "$lists/parts/src.list" <<EOF
+deb-src http://deb.debian.org/debian $suite main
+deb-src http://deb.debian.org/debian $suite-updates main
+deb-src http://deb.debian.org/debian-security $suite-security main
+EOF
+  local opts=(-o "Dir::Etc::SourceParts=$lists/parts" -o Dir::Etc::SourceList=/dev/null
+              -o "Dir::State::Lists=$lists/lists" -o APT::Sandbox::User=root)
+  say "fetching Debian's source of $name $version"
+  apt-get "${opts[@]}" -qq update
+  local work="$cache/src/tmp-$name"
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get "${opts[@]}" -qq source "$name=$version" >/dev/null)
+  local dir
+  dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n1)"
+  mv "$dir" "$dest"
+  rm -rf "$work"
+}
+
+# --- libjpeg-turbo -----------------------------------------------------------
+jpeg_version="$(pkg_version libjpeg62-turbo-dev)"
+jpeg_opts=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
+           -DCMAKE_BUILD_TYPE=Release)
+jpeg_prefix="$cache/jpeg-$(key_of "$jpeg_version" "$gcc_version" "${jpeg_opts[@]}")"
+if [ ! -f "$jpeg_prefix/.done" ]; then
+  say "libjpeg-turbo $jpeg_version: about a minute"
+  src="$cache/src/libjpeg-turbo-$jpeg_version"
+  fetch_source libjpeg-turbo "$jpeg_version" "$src"
+  rm -rf "$cache/build-jpeg"
+  cmake -S "$src" -B "$cache/build-jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" "${jpeg_opts[@]}" >/dev/null
+  nice cmake --build "$cache/build-jpeg" -j "$jobs"
+  cmake --install "$cache/build-jpeg" >/dev/null
+  touch "$jpeg_prefix/.done"
+  rm -rf "$cache/build-jpeg"
+fi
+
+# --- GoogleTest --------------------------------------------------------------
+gtest_version="$(pkg_version googletest)"
+gtest_opts=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
+            -DCMAKE_BUILD_TYPE=Release)
+gtest_prefix="$cache/gtest-$(key_of "$gtest_version" "$gcc_version" "${gtest_opts[@]}")"
+if [ ! -f "$gtest_prefix/.done" ]; then
+  say "GoogleTest $gtest_version: under a minute"
+  rm -rf "$cache/build-gtest"
+  cmake -S /usr/src/googletest -B "$cache/build-gtest" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$gtest_prefix" \
+    "${gtest_opts[@]}" >/dev/null
+  nice cmake --build "$cache/build-gtest" -j "$jobs"
+  cmake --install "$cache/build-gtest" >/dev/null
+  touch "$gtest_prefix/.done"
+  rm -rf "$cache/build-gtest"
+fi
+
+# --- qtbase ------------------------------------------------------------------
+# Only what the program and its tests use. Qt's own JPEG reader stays out:
+# the program links libjpeg itself, and two copies would clash.
+qt_version="$(pkg_version qt6-base-dev)"
+qt_opts=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_opengl=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_sql=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_jpeg=OFF
+)
+qt_prefix="$cache/qt-$(key_of "$qt_version" "$gcc_version" "${qt_opts[@]}")"
+if [ ! -f "$qt_prefix/.done" ]; then
+  say "qtbase $qt_version for Windows: a one-time build of about 950 steps,"
+  say "roughly 30 minutes on 2 free cores (45 on a busy machine)"
+  src="$cache/src/qtbase-$qt_version"
+  fetch_source qt6-base "$qt_version" "$src"
+  build="$cache/build-qt"
+  # A configured tree of the same key is reused, so a broken-off build goes on.
+  if [ "$(cat "$build/.key" 2>/dev/null)" != "$qt_prefix" ]; then
+    rm -rf "$build"
+    mkdir -p "$build"
+    say "configuring qtbase (about 2 minutes)"
+    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      "${qt_opts[@]}" > "$build/configure.log" 2>&1 ||
+      { tail -n 40 "$build/configure.log"; exit 1; }
+    echo "$qt_prefix" > "$build/.key"
+  fi
+  # Ninja's own [done/total] line is the progress.
+  nice cmake --build "$build" -j "$jobs"
+  cmake --install "$build" >/dev/null
+  touch "$qt_prefix/.done"
+  rm -rf "$build"
+fi
+
+cat > "$cache/deps.cmake" <<EOF
+# Written by scripts/windows-deps.sh
+set(KORVENA_WIN_PREFIXES "$qt_prefix;$jpeg_prefix;$gtest_prefix")
+set(CMAKE_PREFIX_PATH "$qt_prefix;$jpeg_prefix;$gtest_prefix")
+set(QT_HOST_PATH /usr)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+EOF
+say "ready: $cache"
