@@ -49,7 +49,8 @@ fuzz:
 	mkdir -p build/fuzz/corpus build/fuzz/memo-corpus
 	build/fuzz/fuzz/compose_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  build/fuzz/corpus fuzz/corpus
-	build/fuzz/fuzz/memo_fuzz -runs=$(MEMO_FUZZ_RUNS) -print_final_stats=1 build/fuzz/memo-corpus
+	build/fuzz/fuzz/memo_fuzz -runs=$(MEMO_FUZZ_RUNS) -print_final_stats=1 \
+	  build/fuzz/memo-corpus fuzz/memo-corpus
 
 package:
 	@bash scripts/setup.sh package

@@ -64,11 +64,15 @@ void DisplayBuilder::NewLine() {
     display_ += QLatin1Char('\n');
     ++block_;
     column_ = 0;
+    last_ = 0;
 }
 
 void DisplayBuilder::Put(char16_t c) {
-    // Start a new piece at the limit, but never between a surrogate pair.
-    if (column_ >= pieceLength_ && !QChar::isLowSurrogate(c)) {
+    // Start a new piece at the limit, but never between the two halves of a
+    // surrogate pair (a stray half may stand anywhere).
+    const bool pairEnds = QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last_);
+    last_ = c;
+    if (column_ >= pieceLength_ && !pairEnds) {
         display_ += QLatin1Char('\n');
         ++block_;
         column_ = 0;

@@ -53,6 +53,7 @@ class DisplayBuilder {
     QString display_;
     int block_ = 0;
     int column_;
+    char16_t last_ = 0;
     bool pendingCr_ = false;
 };
 
