@@ -12,7 +12,7 @@ run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10
      qt6-qpa-plugins libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation)
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip imagemagick file desktop-file-utils appstream
-      at-spi2-core python3-pyatspi dbus dbus-x11)
+      at-spi2-core python3-pyatspi dbus)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
 package=("${run[@]}" dpkg-dev file lintian)

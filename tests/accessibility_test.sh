@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Reads the program's accessibility tree the way a screen reader does: over
+# AT-SPI, on a private D-Bus session and accessibility bus, in a real X
+# server. Every field must be named and described by its label.
+set -euo pipefail
+exe=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool"; exit 1; }
+done
+
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" dbus-run-session -- bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+sleep 0.5
+(cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$exe") >"$work/log" 2>&1 &
+# Debian's pyatspi is for the system's Python.
+if ! /usr/bin/python3 "$here/atspi_names.py"; then
+  cat "$work/log"
+  exit 1
+fi
