@@ -5,11 +5,32 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvena)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Тервандо")
-set(CPACK_PACKAGE_CONTACT "Тервандо <${AuthorPageAddress}>")
+set(KORVENA_MAINTAINER "Тервандо <korvena@tervando.example>" CACHE STRING
+    "Name and e-mail address of the package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${KORVENA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVENA_MAINTAINER}")
+# Debian's copyright file and changelog; the licence is still to be decided.
+configure_file(${PROJECT_SOURCE_DIR}/res/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+# Debian wants these gzipped with no name or time stamp inside.
+foreach(doc debian/changelog res/korvena.1)
+  get_filename_component(name ${doc} NAME)
+  set(from ${CMAKE_BINARY_DIR}/${doc})
+  if(NOT EXISTS ${from})
+    set(from ${PROJECT_SOURCE_DIR}/${doc})
+  endif()
+  execute_process(COMMAND gzip -9nc ${from} OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/${name}.gz
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${from})
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/debian/korvena.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes the META tags of a web page's HEAD (Bulgarian interface)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Корвена turns eight values (charset, keywords, description, revisit days, robots,\n\
-Cache-Control, copyright, author) into up to eight META lines to copy into a page.")
+    "Корвена turns eight values (charset, keywords, description, revisit\n\
+days, robots, Cache-Control, copyright, author) into up to eight META\n\
+lines to copy into a page.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${AuthorPageAddress}")
