@@ -9,6 +9,9 @@ set(_triple x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${_triple}-windres)
+set(CMAKE_AR ${_triple}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${_triple}-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_STRIP ${_triple}-strip CACHE FILEPATH "")
 set(CMAKE_ASM_NASM_COMPILER nasm)
 
 if(NOT KORVENA_WIN_DEPS)
@@ -31,3 +34,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One self-contained executable: the C and C++ runtimes and winpthreads are
+# linked in, so nothing but Windows' own DLLs is needed beside it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -41,8 +41,14 @@ void Application::Initialize() {
 }
 
 bool LoadQtTranslations(QTranslator& translator, const QLocale& locale) {
-    return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // The system's copy where Qt is shared (Linux), else the one built in.
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/i18n")}) {
+        if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Application::SetTitle(const QString& title) {
