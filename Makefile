@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz windows windows-test clean
+.PHONY: run build test asan bench package fuzz windows windows-test windows-bench clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -68,6 +68,9 @@ windows:
 
 windows-test: windows
 	bash tests/windows/run.sh build/windows
+
+windows-bench: windows
+	bash bench/startup-wine.sh build/windows
 
 clean:
 	rm -rf build

@@ -12,8 +12,8 @@ class TForm2 : public plat::Form {
   public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // Shows the window (activated only when it was hidden) and replaces its
-    // text by the lines, each followed by a line break.
+    // Brings the window up (it takes the focus only if it was hidden) and
+    // puts the lines in its text box, CR LF after each; earlier text goes.
     void ShowTags(const std::vector<std::string>& lines);
 
   private:

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes become a request; every line ComposeTags gives
-// must be its rule's exact prefix + value + suffix, in rule order.
+// must be its rule's exact prefix + value + suffix, in the fixed order.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>

@@ -27,7 +27,8 @@ void Form::setColor(const QString& name) {
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
-    // Moves over labels and pictures bubble up to here; only bare area counts.
+    // Moves over labels and pictures bubble up to here; only moves over no
+    // control count.
     if (childAt(event->position().toPoint()) == nullptr) {
         emit mouseMove();
     }

@@ -114,8 +114,8 @@ class Label : public Clickable<QLabel>, public Designed {
     AccessibleRole role_ = AccessibleRole::Static;
 };
 
-// A picture control: JPEG data from a resource, drawn unscaled from the
-// top-left corner and clipped; black wherever the picture does not reach.
+// Shows a JPEG from the resources at its natural size, anchored top-left and
+// cut off at the control's edges; the rest of the control stays black.
 class Image : public Clickable<QWidget>, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-# Banner 290 x 40: gold capitals with an amber glow on black.
+# The banner (290 x 40): the product name in gold, glowing, on black.
 convert -size 290x40 xc:black \
   \( -size 290x40 xc:black -font "$serif" -pointsize 30 -fill '#ff9800' -stroke '#ff9800' \
      -strokewidth 4 -gravity center -annotate +0+1 'КОРВЕНА' -blur 0x6 -level 0,90% \) \
@@ -17,7 +17,7 @@ convert -size 290x40 xc:black \
   -compose Over -composite \
   -quality 95 banner.jpg
 
-# Done button 120 x 35: a rounded blue button with a white word.
+# The Done face (120 x 35): ГОТОВО in white on a blue rounded button.
 convert -size 120x35 xc:black \
   \( -size 120x35 xc:none -fill '#0b3f9c' -draw 'roundrectangle 1,1 118,33 12,12' \) -composite \
   \( -size 116x31 gradient:'#7fb2ff-#1450c8' \
@@ -30,8 +30,8 @@ convert -size 120x35 xc:black \
   -fill '#0a2a6a' -annotate +1+1 'ГОТОВО' -fill white -annotate +0+0 'ГОТОВО' \
   -quality 95 done.jpg
 
-# Icon 32 x 32 (and a larger copy for menus): a grinning orange pumpkin with
-# a green stem on black. Drawn at 256 and scaled down for clean edges.
+# The icon: a pumpkin lantern with a green stem on black, drawn once at 256
+# pixels and scaled down to 32 (the program's own) and the menu sizes.
 convert -size 256x256 xc:black \
   -fill '#2f7d1e' -draw 'polygon 118,20 140,14 146,58 122,62' \
   -fill '#c85a00' -draw 'ellipse 78,140 62,92 0,360' -draw 'ellipse 178,140 62,92 0,360' \
@@ -46,4 +46,7 @@ for s in 48 64 128; do
   convert icon-256.png -filter Lanczos -resize ${s}x${s} -type TrueColor -depth 8 -define png:color-type=2 icon-$s.png
 done
 convert icon-256.png -define png:color-type=2 -type TrueColor -depth 8 icon-256.png
-convert icon.png icon-48.png icon-256.png korvena.ico
+# The 32 x 32 entry is a 24-bit bitmap, the others PNG.
+convert icon.png -depth 8 rgb:icon-32.rgb
+python3 make-ico.py korvena.ico icon-32.rgb icon-48.png icon-256.png
+rm icon-32.rgb

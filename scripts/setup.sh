@@ -11,14 +11,14 @@ set -euo pipefail
 run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
      qt6-qpa-plugins libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation)
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
-      xvfb xauth xdotool x11-utils openbox xclip imagemagick file desktop-file-utils appstream
+      xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi dbus)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
 package=("${run[@]}" dpkg-dev file lintian)
 windows=(cmake ninja-build nasm dpkg-dev g++-mingw-w64-x86-64-posix
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
-         wine64 nsis python3 python3-pefile zip unzip xvfb xauth xdotool x11-utils openbox xclip
+         wine64 nsis python3 python3-pefile zip unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
          imagemagick fonts-dejavu-core fonts-liberation)
 
 [ $# -gt 0 ] || set -- run

@@ -1,5 +1,5 @@
-// The tag composer: turns the eight values of the input window into the
-// ordered META lines. Pure C++, no windowing code; the build refuses Qt here.
+// Builds the META lines from what the user entered. Plain C++ with no
+// window code at all; configuring fails if Qt ever creeps in here.
 #pragma once
 
 #include <array>
@@ -12,8 +12,8 @@
 
 namespace korvena {
 
-// One request, filled anew from the input window for every Done click.
-// Texts are UTF-8; line breaks inside the description are CR LF.
+// The eight values of one click on Done. Texts are UTF-8; a description of
+// several lines separates them with CR LF.
 struct TTagRequest {
     int CharsetIndex = -1;
     std::string KeywordsText;
@@ -27,7 +27,8 @@ struct TTagRequest {
 
 using TChoiceList = std::span<const std::string_view>;
 
-// Entries as the drop-down boxes show them, leading blank included.
+// The choices of the three drop-down boxes, exactly as the boxes list them
+// (each starts with a blank).
 inline constexpr std::array<std::string_view, 9> CharsetList{
     " windows-1251", " iso-8859-1",  " iso-8859-2", " iso-8859-5",  " windows-850",
     " windows-1250", " iso-2022-jp", " shift_jis",  " windows-1252"};
@@ -38,16 +39,17 @@ inline constexpr std::array<std::string_view, 6> RobotsList{
 inline constexpr std::array<std::string_view, 4> CacheControlList{" Public", " Private",
                                                                   " no-cache", " no-store"};
 
-// The value a picked entry puts in a tag: the entry after its name (the part
-// before the first "=") and one more character. Empty for a negative index
-// or one past the end of the list.
+// What the entry at `index` contributes to its tag: whatever follows its
+// first "=", or, in an entry without one, all but its first character (the
+// leading blank). Nothing picked (a negative index) or an index past the
+// end gives an empty value, and so no line.
 std::string EntryValue(TChoiceList list, int index);
 
 // Unicode code points in a UTF-8 text, counting at most `limit`; a byte that
 // is not part of a valid sequence counts as one character.
 std::size_t CountCharacters(std::string_view utf8, std::size_t limit = SIZE_MAX);
 
-// The META lines of one request, in fixed rule order, at most eight.
+// The META lines of one request, at most eight, always in the same order.
 std::vector<std::string> ComposeTags(const TTagRequest& request);
 
 }  // namespace korvena

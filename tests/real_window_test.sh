@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program in a real X server with a window manager, types an
 # author, clicks the Done picture with the mouse and reads the output window
-# back through the clipboard: the road as a person takes it.
+# back through the clipboard, as a person would.
 set -euo pipefail
+# KORVENA_LAUNCH names a program to start it with (Wine, for korvena.exe).
 exe=$(realpath "$1")
-for tool in Xvfb xvfb-run xdotool xwininfo openbox xclip; do
+launch=${KORVENA_LAUNCH:-}
+for tool in Xvfb xvfb-run xdotool xwininfo openbox xclip wmctrl; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
@@ -18,7 +20,8 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
 openbox >/dev/null 2>&1 &
 sleep 0.5
-(cd "$work" && exec "$exe") >"$work/log" 2>&1 &
+(cd "$work" && exec $launch "$exe") >"$work/log" 2>&1 &
+program=$!
 
 fail() { echo "FAIL: $*"; cat "$work/log"; exit 1; }
 
@@ -55,5 +58,25 @@ xdotool windowactivate --sync "$input"
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 sleep 0.3
 [ "$(xdotool getactivewindow)" = "$input" ] || fail "a visible output window was activated again"
+
+# Closing the output window only hides it; closing the input window ends
+# the program, the output window's being open notwithstanding.
+wmctrl -i -c "$output"
+for _ in $(seq 50); do
+  xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' || break
+  sleep 0.1
+done
+xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' && fail "closing the output window left it shown"
+kill -0 "$program" 2>/dev/null || fail "closing the output window ended the program"
+xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' >/dev/null ||
+  fail "Done did not show the output window again"
+wmctrl -i -c "$input"
+for _ in $(seq 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "closing the input window did not end the program"
+wait "$program" || fail "the program ended with status $?"
 
 echo "real window: 1 passed, 0 failed"

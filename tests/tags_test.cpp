@@ -27,7 +27,7 @@ const std::string kCache = "<META HTTP-EQUIV=\"Cache-Control\" content=\"";
 const std::string kCopyright = "<META name=\"Copyright\" content=\"";
 const std::string kAuthor = "<META name=\"Author\" content=\"";
 
-TEST(ComposeTags, WorkedExampleGivesSixLinesInRuleOrder) {
+TEST(ComposeTags, TypicalPageGivesSixLinesInFixedOrder) {
     TTagRequest request;
     request.CharsetIndex = 0;
     request.KeywordsText = "a,b";

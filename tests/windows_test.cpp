@@ -1,4 +1,4 @@
-// Drives the real windows offscreen: the whole road from the eight fields to
+// Drives the real windows offscreen: from the eight fields to
 // the output window, the track bar, tips, focus, pointer and links.
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -65,7 +65,7 @@ class WindowsTest : public QObject {
     void init();
     void cleanup();
 
-    void wholeRoadWithAllEightFields();
+    void allEightFieldsReachTheOutput();
     void doneWithNothingFilledShowsEmptyOutput();
     void secondDoneReplacesFirst();
     void outputIsActivatedOnlyWhenItWasHidden();
@@ -82,7 +82,7 @@ class WindowsTest : public QObject {
     void linksAskTheOpenerForTheirTargets();
     void helpLinkWithoutHelpPageDoesNothing();
     void closingOutputHidesItAndKeepsText();
-    void windowsHaveDesignedPlacesAndSizes();
+    void windowsOpenAtTheirPlacesAndSizes();
     void labelsFitLeftOfTheFields();
     void picturesDecodeAndBadDataStaysBlack();
     void helpLinkFallsBackToInstalledCopy();
@@ -158,7 +158,7 @@ void WindowsTest::cleanup() {
     ownForms_ = false;
 }
 
-void WindowsTest::wholeRoadWithAllEightFields() {
+void WindowsTest::allEightFieldsReachTheOutput() {
     ShowInput();
     Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Уеб Студио"));
     Type(Find<QLineEdit>(Form1, "Edit3"), QStringLiteral("мета,тагове"));
@@ -364,10 +364,10 @@ void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
     QCOMPARE(pointer(), Qt::ArrowCursor);
     moveTo(Find<QWidget>(Form1, "Image2"));
     QCOMPARE(pointer(), Qt::PointingHandCursor);
-    // Another label has no handler: the hand stays until bare window area.
+    // Another label has no handler: the hand stays until the pointer is over no control.
     moveTo(Find<QWidget>(Form1, "Label3"));
     QCOMPARE(pointer(), Qt::PointingHandCursor);
-    QTest::mouseMove(Form1, QPoint(150, 400));  // bare area between Done and the links
+    QTest::mouseMove(Form1, QPoint(150, 400));  // no control between Done and the links
     QCOMPARE(pointer(), Qt::ArrowCursor);
     moveTo(Find<QWidget>(Form1, "Label11"));
     QCOMPARE(pointer(), Qt::PointingHandCursor);
@@ -419,7 +419,7 @@ void WindowsTest::closingOutputHidesItAndKeepsText() {
     QVERIFY(Form1->isVisible());
 }
 
-void WindowsTest::windowsHaveDesignedPlacesAndSizes() {
+void WindowsTest::windowsOpenAtTheirPlacesAndSizes() {
     ShowInput();
     QCOMPARE(Form1->pos(), QPoint(253, 254));
     QVERIFY(Form1->frameGeometry().width() >= 410);
@@ -444,7 +444,7 @@ void WindowsTest::windowsHaveDesignedPlacesAndSizes() {
 
 void WindowsTest::labelsFitLeftOfTheFields() {
     // Labels size themselves to their text in whatever font stands in for the
-    // designed one; in the left column they must not run under the fields.
+    // font the definition names; in the left column they must not run under the fields.
     for (const char* name : {"Label9", "Label2", "Label1", "Label4", "Label5", "Label6", "Label8",
                              "Label7", "Label3"}) {
         const QWidget* label = Find<QWidget>(Form1, name);

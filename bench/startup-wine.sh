@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Start-up of korvena.exe beside a minimal Qt window of the same Windows
+# build, both under Wine in a real X server: time from exec to the first
+# paint (hyperfine, alternating runs), and the size of the shipped exe.
+# Under Wine the loader's own start dominates, so only the ratio is telling.
+# Usage: bench/startup-wine.sh BUILD_DIR   (after make windows)
+set -euo pipefail
+build=$(realpath "${1:-build/windows}")
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+export KORVENA_WINEPREFIX=$build/wineprefix
+wine=$here/../tests/windows/wine-run.sh
+[ -f "$KORVENA_WINEPREFIX/system.reg" ] || { echo "run make windows-test first (it makes the Wine prefix)"; exit 1; }
+# One Wine server for all runs, as on a desktop where Wine is already up.
+WINEPREFIX=$KORVENA_WINEPREFIX /usr/lib/wine/wineserver -p
+trap 'WINEPREFIX=$KORVENA_WINEPREFIX /usr/lib/wine/wineserver -k' EXIT
+json=$(mktemp)
+hyperfine --style none --warmup 3 --runs 20 --export-json "$json" \
+  -n korvena "$wine $build/bench/korvena_first_paint.exe" \
+  -n minimal "$wine $build/bench/minimal_first_paint.exe" >/dev/null
+exe=$(ls "$build"/dist/korvena-*-win64/korvena.exe)
+python3 - "$json" "$(stat -c %s "$exe")" <<'PY'
+import json, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+k, m = runs["korvena"], runs["minimal"]
+for name, r in (("korvena", k), ("minimal", m)):
+    print(f"{name:<8} median {r['median']*1000:7.0f} ms  mean {r['mean']*1000:7.0f} ms  stddev {r['stddev']*1000:5.0f} ms")
+print(f"time ratio {k['median']/m['median']:.2f} (goal <= 1.15)")
+size = int(sys.argv[2]) / 2**20
+print(f"korvena.exe {size:.1f} MiB stripped (goal <= 20 MiB)")
+PY

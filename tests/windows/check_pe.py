@@ -1,0 +1,73 @@
+"""Reads back what Explorer shows of korvena.exe: version information, icon,
+and that it needs no DLL beyond Windows' own."""
+import struct
+import sys
+
+import pefile
+
+WINDOWS_DLLS = {
+    "advapi32.dll", "comdlg32.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll", "dwrite.dll",
+    "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "netapi32.dll",
+    "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+    "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll",
+    "authz.dll", "mpr.dll", "d2d1.dll", "dcomp.dll", "crypt32.dll", "bcrypt.dll",
+    "ntdll.dll", "rpcrt4.dll", "secur32.dll", "winspool.drv", "comctl32.dll",
+}
+EXPECTED_STRINGS = {
+    "CompanyName": "", "FileDescription": "", "FileVersion": "1.0.0.0", "InternalName": "",
+    "LegalCopyright": "", "LegalTrademarks": "", "OriginalFilename": "",
+    "ProductName": "Корвена", "ProductVersion": "1.0.0.0", "Comments": "",
+}
+
+
+def main(path):
+    pe = pefile.PE(path)
+    failures = []
+
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    for what, ms, ls in (("file", fixed.FileVersionMS, fixed.FileVersionLS),
+                         ("product", fixed.ProductVersionMS, fixed.ProductVersionLS)):
+        version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+        if version != (1, 0, 0, 0):
+            failures.append(f"{what} version in the fixed part is {version}")
+
+    tables = [t for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
+              for t in info.StringTable]
+    if [t.LangID for t in tables] != [b"040204e3"]:
+        failures.append(f"string tables {[t.LangID for t in tables]}, expected one 040204e3")
+    else:
+        strings = {k.decode(): v.decode() for k, v in tables[0].entries.items()}
+        if strings != EXPECTED_STRINGS:
+            failures.append(f"strings {strings}")
+    translations = [v for info in pe.FileInfo[0] if info.Key == b"VarFileInfo"
+                    for var in info.Var for v in var.entry.values()]
+    if translations != [0x04E30402]:
+        failures.append(f"translation {translations}")
+
+    # The icon group names its images; the 32 x 32 one must be 24-bit.
+    sizes = []
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]:
+            data_entry = entry.directory.entries[0].directory.entries[0].data.struct
+            data = pe.get_data(data_entry.OffsetToData, data_entry.Size)
+            count = struct.unpack_from("<H", data, 4)[0]
+            for i in range(count):
+                w, h, _, _, _, bits = struct.unpack_from("<BBBBHH", data, 6 + 14 * i)
+                sizes.append((w or 256, h or 256, bits))
+    if (32, 32, 24) not in sizes:
+        failures.append(f"no 32 x 32 24-bit icon among {sizes}")
+
+    imports = {e.dll.decode().lower() for e in pe.DIRECTORY_ENTRY_IMPORT}
+    foreign = sorted(d for d in imports
+                     if d not in WINDOWS_DLLS and not d.startswith("api-ms-win-"))
+    if foreign:
+        failures.append(f"needs DLLs that Windows lacks: {foreign}")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"exe resources: {5 - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

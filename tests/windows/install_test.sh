@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The installer installs silently for the current user, the Start-menu
+# entry's target starts the program, uninstalling leaves nothing behind; the
+# zip's program starts from its own folder. Runs inside run.sh (Wine, X).
+set -euo pipefail
+dist=$1
+version=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wine=("$here/wine-run.sh")
+user=$(id -un)
+home=$WINEPREFIX/drive_c/users/$user
+programs=$home/AppData/Local/Programs/Korvena
+menu=$home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvena'
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts a program, waits for the input window, closes it and waits for the
+# program to end.
+start_and_close() {
+  local dir=$1 exe=$2
+  (cd "$dir" && exec "${wine[@]}" "$exe") >/dev/null 2>&1 &
+  local program=$!
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
+  [ -n "$window" ] || fail "$exe: no window"
+  wmctrl -i -c "$window"
+  for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program" 2>/dev/null && fail "$exe did not end when its window closed"
+  wait "$program"
+}
+
+"${wine[@]}" "$dist/korvena-$version-setup.exe" /S
+/usr/lib/wine/wineserver -w
+for f in korvena.exe help/index.html help/banner.jpg uninstall.exe; do
+  [ -f "$programs/$f" ] || fail "installed tree lacks $f"
+done
+[ -f "$menu/Корвена.lnk" ] || fail "no Start-menu entry"
+target=$(/usr/bin/python3 "$here/lnk_target.py" "$menu/Корвена.lnk")
+[ "${target,,}" = "c:\\users\\$user\\appdata\\local\\programs\\korvena\\korvena.exe" ] ||
+  fail "Start-menu entry points at '$target'"
+entry=$("${wine[@]}" reg query "$key" 2>/dev/null | tr -d '\r')
+for value in "DisplayName.*Корвена" "DisplayVersion.*$version" "Publisher.*Тервандо" "UninstallString"; do
+  printf '%s\n' "$entry" | grep -q "$value" || fail "installed-programs entry lacks $value"
+done
+start_and_close "$programs" "$target"
+
+# The uninstaller copies itself away and runs from there; wait for it.
+"${wine[@]}" "$programs/uninstall.exe" /S
+/usr/lib/wine/wineserver -w
+[ ! -e "$programs" ] || fail "uninstalling left $(find "$programs" | head -n 3)"
+[ ! -e "$menu/Корвена.lnk" ] || fail "uninstalling left the Start-menu entry"
+"${wine[@]}" reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the installed-programs entry"
+
+# The portable zip: unpacked anywhere, started from its folder.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$dist/korvena-$version-win64.zip" -d "$unpacked"
+portable=$unpacked/korvena-$version-win64
+[ -f "$portable/korvena.exe" ] && [ -f "$portable/help/index.html" ] || fail "zip lacks the exe or help"
+[ "$(find "$portable" -maxdepth 1 -type f | wc -l)" -eq 1 ] || fail "zip holds more than the exe beside help"
+start_and_close "$portable" korvena.exe
+echo "installer and zip: passed"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Wine has neither Verdana nor a usable MS Sans Serif (its own is a bitmap
+# font whose blank is 1-2 pixels wide). The test prefix gets the same free
+# stand-ins the Linux build uses, under the names the windows ask for, so the windows
+# read as they do elsewhere. A real Windows has both fonts.
+set -euo pipefail
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/"
+cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+   /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
+cat > "$WINEPREFIX/fonts.reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"DejaVu Sans (TrueType)"="DejaVuSans.ttf"
+"DejaVu Sans Bold (TrueType)"="DejaVuSans-Bold.ttf"
+"Liberation Sans (TrueType)"="LiberationSans-Regular.ttf"
+"Liberation Sans Bold (TrueType)"="LiberationSans-Bold.ttf"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Verdana"="DejaVu Sans"
+"MS Sans Serif"="Liberation Sans"
+REG
+"$(dirname "$0")/wine-run.sh" regedit /S "$(/usr/lib/wine/wine64 winepath -w "$WINEPREFIX/fonts.reg" 2>/dev/null || echo 'C:\fonts.reg')" >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -w

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Tests the Windows build in $1 under Wine (64-bit loader, the build's own
+# prefix) in a real X server: the cross-built test programs, the program as
+# a user drives it, the installer and the zip, and the exe's resources.
+set -euo pipefail
+build=$(realpath "${1:-build/windows}")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+
+export KORVENA_WINEPREFIX=$build/wineprefix
+export WINEPREFIX=$KORVENA_WINEPREFIX WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
+wine=("$here/wine-run.sh")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix (once, about 20 s)"
+  (unset DISPLAY; "${wine[@]}" wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w)
+  bash "$here/prefix-fonts.sh"
+fi
+openbox >/dev/null 2>&1 &
+sleep 0.5
+
+passed=0
+failed=0
+step() {
+  local name=$1
+  shift
+  echo "== $name"
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+
+# The core, window, memo and monkey tests, cross-built, through ctest with
+# Wine as the emulator.
+step "test programs" ctest --test-dir "$build" --output-on-failure --timeout 300
+
+step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
+  bash "$root/tests/real_window_test.sh" "$build/app/korvena.exe"
+
+step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe"
+
+step "installer and zip" bash "$here/install_test.sh" "$build/dist" "$version"
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
