@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Takes the README's pictures: the input window filled in as a user would
+# (keys and the clipboard, in a real X server with a window manager), and
+# the output window with the lines it gave. Usage: docs/make-screenshots.sh EXE
+set -euo pipefail
+exe=$(realpath "${1:-build/release/app/korvena}")
+docs=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${KORVENA_IN_XVFB:-}" ]; then
+  export KORVENA_IN_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1100x800x24 -noreset" bash "$0" "$@"
+fi
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work
+openbox >/dev/null 2>&1 &
+sleep 0.5
+(cd "$work" && exec ${KORVENA_LAUNCH:-} "$exe") >/dev/null 2>&1 &
+input=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1)
+xdotool windowactivate --sync "$input"
+sleep 0.3
+paste() {
+  printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.1
+}
+keys() { for k in "$@"; do xdotool key "$k"; sleep 0.05; done; }
+# Tab order: author, keywords, description, robots, copyright, charset,
+# days, Cache-Control.
+paste 'Уеб Студио Тервандо';       keys Tab
+paste 'мета тагове,HEAD,SEO';      keys Tab
+paste 'Всичко за META таговете';   keys Tab
+keys Down Down Down Return Tab     # robots: index,follow
+paste '© 2026 Тервандо';           keys Tab
+keys Down Return Tab               # charset: windows-1251
+keys Right Right Right Right Right Right Right Tab
+keys Down Down Down Return         # Cache-Control: no-cache
+sleep 0.3
+import -frame -window "$input" "$docs/input-window.png"
+read -r ox oy < <(xwininfo -id "$input" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+output=$(timeout 30 xdotool search --sync --onlyvisible --name '^Копирайте' | head -n 1)
+xdotool windowmove "$output" 620 40
+sleep 0.5
+import -frame -window "$output" "$docs/output-window.png"
+echo "wrote $docs/input-window.png and $docs/output-window.png"
