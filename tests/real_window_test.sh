@@ -32,6 +32,18 @@ xdotool windowactivate --sync "$input"
 # Client origin of the input window, whatever frame the window manager adds.
 read -r ox oy < <(xwininfo -id "$input" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 
+# The window keeps the size of its controls: a drag on its corner or a
+# maximise leaves it as it was.
+size() { xwininfo -id "$input" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}'; }
+fitted=$(size)
+xdotool windowsize "$input" 600 700
+sleep 0.5
+[ "$(size)" = "$fitted" ] || fail "resized to $(size) from $fitted"
+wmctrl -i -r "$input" -b add,maximized_vert,maximized_horz
+sleep 0.5
+[ "$(size)" = "$fitted" ] || fail "maximised to $(size) from $fitted"
+xdotool windowactivate --sync "$input"
+
 # Focus starts on the author field.
 xdotool type --delay 20 'Web Studio'
 # The Done picture: 121 x 33 at 0, 408 of the client area.
