@@ -7,10 +7,8 @@
 set -euo pipefail
 build=$(realpath "${1:-build/windows}")
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
-fi
+. "$(dirname "$0")/../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
 export KORVENA_WINEPREFIX=$build/wineprefix
 wine=$here/../tests/windows/wine-run.sh
 [ -f "$KORVENA_WINEPREFIX/system.reg" ] || { echo "run make windows-test first (it makes the Wine prefix)"; exit 1; }

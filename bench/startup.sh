@@ -4,10 +4,8 @@
 # a real X server. Usage: bench/startup.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
-fi
+. "$(dirname "$0")/../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
 export XDG_RUNTIME_DIR=$(mktemp -d)
 export QT_QPA_PLATFORM=xcb
 korvena=$build/bench/korvena_first_paint

@@ -5,10 +5,8 @@
 set -euo pipefail
 exe=$(realpath "${1:-build/release/app/korvena}")
 docs=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1100x800x24 -noreset" bash "$0" "$@"
-fi
+. "$(dirname "$0")/../scripts/x11.sh"
+KORVENA_SCREEN=1100x800 in_xvfb bash "$0" "$@"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
@@ -37,7 +35,7 @@ keys Right Right Right Right Right Right Right Tab
 keys Down Down Down Return         # Cache-Control: no-cache
 sleep 0.3
 import -frame -window "$input" "$docs/input-window.png"
-read -r ox oy < <(xwininfo -id "$input" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+read -r ox oy < <(client_origin "$input")
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 output=$(timeout 30 xdotool search --sync --onlyvisible --name '^Копирайте' | head -n 1)
 xdotool windowmove "$output" 620 40

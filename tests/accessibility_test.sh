@@ -9,10 +9,8 @@ for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool"; exit 1; }
 done
 
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" dbus-run-session -- bash "$0" "$@"
-fi
+. "$(dirname "$0")/../scripts/x11.sh"
+in_xvfb dbus-run-session -- bash "$0" "$@"
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -10,10 +10,8 @@ for tool in Xvfb xvfb-run xdotool xwininfo openbox xclip wmctrl; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
-fi
+. "$(dirname "$0")/../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -30,7 +28,7 @@ input=$(timeout 20 xdotool search --sync --onlyvisible --name '^Корвена$'
 xdotool windowactivate --sync "$input"
 
 # Client origin of the input window, whatever frame the window manager adds.
-read -r ox oy < <(xwininfo -id "$input" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+read -r ox oy < <(client_origin "$input")
 
 # The window keeps the size of its controls: a drag on its corner or a
 # maximise leaves it as it was.
@@ -84,11 +82,7 @@ xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' >/dev/null ||
   fail "Done did not show the output window again"
 wmctrl -i -c "$input"
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "closing the input window did not end the program"
+wait_exit "$program" || fail "closing the input window did not end the program"
 wait "$program" || fail "the program ended with status $?"
 
 echo "real window: 1 passed, 0 failed"

@@ -6,6 +6,7 @@ set -euo pipefail
 dist=$1
 version=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/x11.sh"
 wine=("$here/wine-run.sh")
 user=$(id -un)
 home=$WINEPREFIX/drive_c/users/$user
@@ -24,11 +25,7 @@ start_and_close() {
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
   [ -n "$window" ] || fail "$exe: no window"
   wmctrl -i -c "$window"
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program" 2>/dev/null && fail "$exe did not end when its window closed"
+  wait_exit "$program" || fail "$exe did not end when its window closed"
   wait "$program"
 }
 

@@ -8,10 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
-if [ -z "${KORVENA_IN_XVFB:-}" ]; then
-  export KORVENA_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
-fi
+. "$(dirname "$0")/../../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
 
 export KORVENA_WINEPREFIX=$build/wineprefix
 export WINEPREFIX=$KORVENA_WINEPREFIX WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
