@@ -9,7 +9,7 @@ mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/"
 cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
-cat > "$WINEPREFIX/fonts.reg" <<'REG'
+cat > "$WINEPREFIX/drive_c/fonts.reg" <<'REG'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
@@ -22,5 +22,6 @@ REGEDIT4
 "Verdana"="DejaVu Sans"
 "MS Sans Serif"="Liberation Sans"
 REG
-"$(dirname "$0")/wine-run.sh" regedit /S "$(/usr/lib/wine/wine64 winepath -w "$WINEPREFIX/fonts.reg" 2>/dev/null || echo 'C:\fonts.reg')" >/dev/null 2>&1 || true
+"$(dirname "$0")/wine-run.sh" regedit /S 'C:\fonts.reg' >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
+rm "$WINEPREFIX/drive_c/fonts.reg"
