@@ -56,14 +56,28 @@ EOF
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-# A fresh desktop's own updater often holds dpkg's lock for a while.
-apt_get() {
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"
+# A fresh desktop's own updater often holds apt's locks for a while: wait
+# for them, saying so, and give up only after ten minutes.
+wait_limit=600
+apt_update() {
+  local waited=0 out
+  while :; do
+    if out=$("${sudo[@]}" apt-get update -qq 2>&1); then
+      return 0
+    fi
+    if grep -q 'Could not get lock' <<<"$out" && [ "$waited" -lt "$wait_limit" ]; then
+      [ "$waited" -eq 0 ] &&
+        echo "setup: another program is using apt (often the system's updater); waiting for it, up to 10 minutes"
+      sleep 5
+      waited=$((waited + 5))
+      continue
+    fi
+    printf '%s\n' "$out" >&2
+    echo "setup: apt-get update failed (above); try again once the cause is gone" >&2
+    return 1
+  done
 }
-if command -v fuser >/dev/null &&
-  "${sudo[@]}" fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
-  echo "setup: another program is using apt (often the system's updater); waiting up to 10 minutes for it"
-fi
-apt_get update -qq || { echo "setup: apt-get update failed (see above)" >&2; exit 1; }
-apt_get install -y -qq --no-install-recommends "${missing[@]}" ||
-  { echo "setup: installing the packages failed (see above)" >&2; exit 1; }
+apt_update
+# apt-get install waits for dpkg's lock by itself, with a line of its own.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$wait_limit install -y -qq --no-install-recommends \
+  "${missing[@]}" || { echo "setup: installing the packages failed (above)" >&2; exit 1; }
