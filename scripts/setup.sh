@@ -39,12 +39,12 @@ for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
+    echo "setup: missing Debian packages: ${missing[*]}" >&2
     cat >&2 <<'EOF'
-setup: these packages are missing, and this system has no sudo to install them.
+setup: this system has no sudo to install them with.
 Either run the same make command once as root (su -c 'make ...'), or install
 sudo as root (apt-get install sudo; adduser YOURNAME sudo), log in again, and
 run it once more.
@@ -55,6 +55,7 @@ EOF
   sudo=(sudo DEBIAN_FRONTEND=noninteractive)
 fi
 export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
 
 # A fresh desktop's own updater often holds apt's locks for a while: wait
 # for them, saying so, and give up only after ten minutes.
