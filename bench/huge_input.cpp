@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // Nothing dropped: the output holds the whole description line.
     const QString description = QString::fromStdString(MakeDescription(bytes, shortLines));
     const bool whole = output->Text().indexOf(QStringLiteral("content=\"") + description +
-                                                       QStringLiteral("\">\r\n")) > 0;
+                                              QStringLiteral("\">\r\n")) > 0;
 
     std::printf(
         "bytes=%zu shape=%s done_ms=%.1f type_ms=%.1f base_mib=%.1f peak_mib=%.1f "

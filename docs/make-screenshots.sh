@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's pictures: the input window filled in as a user would
 # (keys and the clipboard, in a real X server with a window manager), and
-# the output window with the lines it gave. Usage: docs/make-screenshots.sh EXE
+# the output window with the lines it gave.
+# Usage: docs/make-screenshots.sh EXE [NAME-SUFFIX]; KORVENA_LAUNCH names a
+# program to start EXE with (tests/windows/wine-run.sh for korvena.exe).
 set -euo pipefail
 exe=$(realpath "${1:-build/release/app/korvena}")
+suffix=${2:-}
 docs=$(cd "$(dirname "$0")" && pwd)
 . "$(dirname "$0")/../scripts/x11.sh"
 KORVENA_SCREEN=1100x800 in_xvfb bash "$0" "$@"
@@ -34,11 +37,11 @@ keys Down Return Tab               # charset: windows-1251
 keys Right Right Right Right Right Right Right Tab
 keys Down Down Down Return         # Cache-Control: no-cache
 sleep 0.3
-import -frame -window "$input" "$docs/input-window.png"
+import -frame -window "$input" "$docs/input-window$suffix.png"
 read -r ox oy < <(client_origin "$input")
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 output=$(timeout 30 xdotool search --sync --onlyvisible --name '^Копирайте' | head -n 1)
 xdotool windowmove "$output" 620 40
 sleep 0.5
-import -frame -window "$output" "$docs/output-window.png"
-echo "wrote $docs/input-window.png and $docs/output-window.png"
+import -frame -window "$output" "$docs/output-window$suffix.png"
+echo "wrote $docs/input-window$suffix.png and $docs/output-window$suffix.png"

@@ -4,10 +4,10 @@
 // between appends) comes back exactly, both as the whole text and as a copy.
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/memo_text.h"
 
@@ -74,10 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString text;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        static constexpr std::array<char16_t, 15> kSpecial{
-            u'\r',     u'\n',     u'\0',     u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1', char16_t{0xD83D},
-            char16_t{0xDE00}, u'\u240D', u'\u240A', u'\u00B6', u'\uFFFD', u'a',      u'я'};
-        text += unit < 0x8000 ? QChar(kSpecial[unit % kSpecial.size()]) : QChar(unit);
+        // Lone surrogate halves come from units of 0x8000 and up as well.
+        static constexpr char16_t kSpecial[] = {
+            u'\r',  u'\n',     u'\0',     u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1', 0xD83D,
+            0xDE00, u'\u240D', u'\u240A', u'\u00B6', u'\uFFFD', u'a',      u'я'};
+        text += unit < 0x8000 ? QChar(kSpecial[unit % std::size(kSpecial)]) : QChar(unit);
     }
     const qsizetype at = text.isEmpty() ? 0 : static_cast<qsizetype>(split) % (text.size() + 1);
     const QStringList parts{text.left(at), text.mid(at)};

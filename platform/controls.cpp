@@ -1,12 +1,12 @@
 #include "platform/controls.h"
 
 #include <QAbstractItemDelegate>
-#include <QLineEdit>
-#include <QPalette>
-#include <QSignalBlocker>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QSignalBlocker>
 
 #include "platform/jpeg.h"
 

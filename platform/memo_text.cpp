@@ -87,8 +87,7 @@ void DisplayBuilder::Put(char16_t c) {
     ++column_;
 }
 
-void AppendShown(QString& out, QStringView run, int position, int from, int to,
-                 char16_t original) {
+void AppendShown(QString& out, QStringView run, int position, int from, int to, char16_t original) {
     const int begin = std::max(from, position);
     const int end = std::min(to, position + static_cast<int>(run.size()));
     if (begin >= end) {

@@ -62,8 +62,7 @@ class DisplayBuilder {
 // marked as a stand-in for `original`, that character is given back (typed
 // characters next to a stand-in may share its mark, so only the stand-in
 // itself is replaced).
-void AppendShown(QString& out, QStringView run, int position, int from, int to,
-                 char16_t original);
+void AppendShown(QString& out, QStringView run, int position, int from, int to, char16_t original);
 
 // The exact text between document positions `from` and `to`, with
 // `lineBreak` between lines. `Block` is any view of the shown blocks with

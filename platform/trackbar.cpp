@@ -1,7 +1,6 @@
 #include "platform/trackbar.h"
 
 #include <QAccessible>
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

@@ -251,7 +251,8 @@ void WindowsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
     ClickDone();
     QCOMPARE(Output(), QStringLiteral("<META name=\"description\" content=\"Първи ред\r\n"
                                       "日本語 עברית 🎃\">\r\n"));
-    QCOMPARE(Find<plat::Memo>(Form2, "Memo1")->blockCount(), 3);  // two lines and the empty one after
+    QCOMPARE(Find<plat::Memo>(Form2, "Memo1")->blockCount(),
+             3);  // two lines and the empty one after
 }
 
 void WindowsTest::readoutFollowsTrackBarByKeys() {
@@ -650,17 +651,27 @@ void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("Edit1") << "Edit1" << "Автор:" << "Въведете името на автора на сайта";
-    QTest::newRow("Edit3") << "Edit3" << "Ключови думи:"
+    QTest::newRow("Edit1") << "Edit1"
+                           << "Автор:"
+                           << "Въведете името на автора на сайта";
+    QTest::newRow("Edit3") << "Edit3"
+                           << "Ключови думи:"
                            << "В това поле въведете ключови думи разделени със запетайка";
-    QTest::newRow("Memo1") << "Memo1" << "Описание:"
+    QTest::newRow("Memo1") << "Memo1"
+                           << "Описание:"
                            << "В това поле въведете описание за вашия сайт до 250 символа";
-    QTest::newRow("ComboBox1") << "ComboBox1" << "Робот:" << "Иберете как искате да бъде ";
-    QTest::newRow("Edit4") << "Edit4" << "Copyright:" << "Въведете авторски права";
-    QTest::newRow("ComboBox2") << "ComboBox2" << "Charset:" << kWindowHint;
-    QTest::newRow("TrackBar1") << "TrackBar1" << "През колко дни правите update: 0 дни"
-                               << kWindowHint;
-    QTest::newRow("ComboBox3") << "ComboBox3" << "Cache-Control:" << kWindowHint;
+    QTest::newRow("ComboBox1") << "ComboBox1"
+                               << "Робот:"
+                               << "Иберете как искате да бъде ";
+    QTest::newRow("Edit4") << "Edit4"
+                           << "Copyright:"
+                           << "Въведете авторски права";
+    QTest::newRow("ComboBox2") << "ComboBox2"
+                               << "Charset:" << kWindowHint;
+    QTest::newRow("TrackBar1") << "TrackBar1"
+                               << "През колко дни правите update: 0 дни" << kWindowHint;
+    QTest::newRow("ComboBox3") << "ComboBox3"
+                               << "Cache-Control:" << kWindowHint;
 }
 
 void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
@@ -682,7 +693,8 @@ void WindowsTest::windowsAndBannerAreAnnounced() {
     QCOMPARE(input->role(), QAccessible::Window);
     QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Корвена"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form2)->role(), QAccessible::Window);
-    QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image1"));
+    QAccessibleInterface* banner =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image1"));
     QCOMPARE(banner->role(), QAccessible::Graphic);
     QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Корвена"));
     // The days follow the bar in what it says.
