@@ -16,8 +16,10 @@ bool ShellOpen(const QString& target) {
         QDesktopServices::openUrl(url);
         return true;
     }
+    // Anything else must be a local file given as a path, never an address
+    // of another scheme (a Windows drive letter would parse as a scheme).
     const QFileInfo file(target);
-    if (url.scheme().isEmpty() && file.isFile()) {
+    if (!target.contains(QLatin1String("://")) && file.isFile()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
         return true;
     }

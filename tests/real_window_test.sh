@@ -34,9 +34,13 @@ read -r ox oy < <(client_origin "$input")
 # maximise leaves it as it was.
 size() { xwininfo -id "$input" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}'; }
 fitted=$(size)
-xdotool windowsize "$input" 600 700
-sleep 0.5
-[ "$(size)" = "$fitted" ] || fail "resized to $(size) from $fitted"
+# Under Wine a resize made on the X side never reaches the program, so only
+# the maximise is tried there; on Windows the system itself keeps the size.
+if [ -z "$launch" ]; then
+  xdotool windowsize "$input" 600 700
+  sleep 0.5
+  [ "$(size)" = "$fitted" ] || fail "resized to $(size) from $fitted"
+fi
 wmctrl -i -r "$input" -b add,maximized_vert,maximized_horz
 sleep 0.5
 [ "$(size)" = "$fitted" ] || fail "maximised to $(size) from $fitted"

@@ -17,6 +17,7 @@
 #include "forms/Unit2.h"
 #include "platform/application.h"
 #include "platform/jpeg.h"
+#include "platform/shell.h"
 #include "platform/trackbar.h"
 #include "tags/tags.h"
 
@@ -86,6 +87,7 @@ class WindowsTest : public QObject {
     void labelsFitLeftOfTheFields();
     void picturesDecodeAndBadDataStaysBlack();
     void helpLinkFallsBackToInstalledCopy();
+    void openerTakesWebAddressesAndLocalFilesOnly();
     void doneAndLinksAreAnnouncedAsButtonAndLinks();
     void qtTextsFollowBulgarianDesktop();
     void closingInputWindowEndsProgram();
@@ -363,19 +365,20 @@ void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
     const auto pointer = [this] { return Form1->cursor().shape(); };
     const auto moveTo = [](QWidget* w) { QTest::mouseMove(w, QPoint(3, w->height() / 2)); };
     QCOMPARE(pointer(), Qt::ArrowCursor);
+    // A real window system may deliver the moves later: wait for them.
     moveTo(Find<QWidget>(Form1, "Image2"));
-    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTRY_COMPARE(pointer(), Qt::PointingHandCursor);
     // Another label has no handler: the hand stays until the pointer is over no control.
     moveTo(Find<QWidget>(Form1, "Label3"));
-    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTRY_COMPARE(pointer(), Qt::PointingHandCursor);
     QTest::mouseMove(Form1, QPoint(150, 400));  // no control between Done and the links
-    QCOMPARE(pointer(), Qt::ArrowCursor);
+    QTRY_COMPARE(pointer(), Qt::ArrowCursor);
     moveTo(Find<QWidget>(Form1, "Label11"));
-    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTRY_COMPARE(pointer(), Qt::PointingHandCursor);
     QTest::mouseMove(Form1, QPoint(390, 428));  // the gap between the links
-    QCOMPARE(pointer(), Qt::ArrowCursor);
+    QTRY_COMPARE(pointer(), Qt::ArrowCursor);
     moveTo(Find<QWidget>(Form1, "Label12"));
-    QCOMPARE(pointer(), Qt::PointingHandCursor);
+    QTRY_COMPARE(pointer(), Qt::PointingHandCursor);
     // Labels and pictures show the window's pointer; they set none of their own.
     QVERIFY(!Find<QWidget>(Form1, "Label12")->testAttribute(Qt::WA_SetCursor));
     QVERIFY(!Find<QWidget>(Form1, "Image2")->testAttribute(Qt::WA_SetCursor));
@@ -488,6 +491,37 @@ void WindowsTest::helpLinkFallsBackToInstalledCopy() {
     const QList<QUrl> opened = ClickLinks(home.path(), {"Label11"});
     QFile::remove(installed);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+}
+
+void WindowsTest::openerTakesWebAddressesAndLocalFilesOnly() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.html"));  // absolute, with a drive on Windows
+    QVERIFY(Touch(page));
+    struct Case {
+        QString target;
+        QUrl opened;  // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://x.example/a?b=1"), QUrl(QStringLiteral("https://x.example/a?b=1"))},
+        {QStringLiteral("http://x.example"), QUrl(QStringLiteral("http://x.example"))},
+        {page, QUrl::fromLocalFile(page)},
+        {dir.filePath(QStringLiteral("missing.html")), QUrl()},
+        {QStringLiteral("file://") + page, QUrl()},
+        {QStringLiteral("javascript:alert(1)"), QUrl()},
+        {QStringLiteral("https://"), QUrl()},
+    };
+    OpenerSpy spy;
+    for (const char* scheme : {"file", "http", "https", "javascript"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
+    }
+    for (const Case& c : cases) {
+        spy.opened.clear();
+        QCOMPARE(plat::ShellOpen(c.target), !c.opened.isEmpty());
+        QCOMPARE(spy.opened, c.opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.opened});
+    }
+    for (const char* scheme : {"file", "http", "https", "javascript"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 }
 
 void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {

@@ -23,6 +23,7 @@ VIAddVersionKey /LANG=1026 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1026 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1026 "FileDescription" "${NAME} ${VERSION}"
 VIAddVersionKey /LANG=1026 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1026 "LegalCopyright" "© 2026 ${PUBLISHER}"
 
 Page directory
 Page instfiles

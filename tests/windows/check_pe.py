@@ -11,7 +11,7 @@ WINDOWS_DLLS = {
     "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
     "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll",
     "authz.dll", "mpr.dll", "d2d1.dll", "dcomp.dll", "crypt32.dll", "bcrypt.dll",
-    "ntdll.dll", "rpcrt4.dll", "secur32.dll", "winspool.drv", "comctl32.dll",
+    "ntdll.dll", "rpcrt4.dll", "secur32.dll", "winspool.drv", "comctl32.dll", "shcore.dll",
 }
 EXPECTED_STRINGS = {
     "CompanyName": "", "FileDescription": "", "FileVersion": "1.0.0.0", "InternalName": "",
@@ -33,7 +33,7 @@ def main(path):
 
     tables = [t for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
               for t in info.StringTable]
-    if [t.LangID for t in tables] != [b"040204e3"]:
+    if [t.LangID.lower() for t in tables] != [b"040204e3"]:
         failures.append(f"string tables {[t.LangID for t in tables]}, expected one 040204e3")
     else:
         strings = {k.decode(): v.decode() for k, v in tables[0].entries.items()}
@@ -41,7 +41,7 @@ def main(path):
             failures.append(f"strings {strings}")
     translations = [v for info in pe.FileInfo[0] if info.Key == b"VarFileInfo"
                     for var in info.Var for v in var.entry.values()]
-    if translations != [0x04E30402]:
+    if [t.lower() for t in translations] != ["0x0402 0x04e3"]:
         failures.append(f"translation {translations}")
 
     # The icon group names its images; the 32 x 32 one must be 24-bit.

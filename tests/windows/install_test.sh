@@ -38,9 +38,12 @@ done
 target=$(/usr/bin/python3 "$here/lnk_target.py" "$menu/Корвена.lnk")
 [ "${target,,}" = "c:\\users\\$user\\appdata\\local\\programs\\korvena\\korvena.exe" ] ||
   fail "Start-menu entry points at '$target'"
-entry=$("${wine[@]}" reg query "$key" 2>/dev/null | tr -d '\r')
-for value in "DisplayName.*Корвена" "DisplayVersion.*$version" "Publisher.*Тервандо" "UninstallString"; do
-  printf '%s\n' "$entry" | grep -q "$value" || fail "installed-programs entry lacks $value"
+# reg export writes UTF-16, which keeps the Cyrillic that reg query's console loses.
+"${wine[@]}" reg export "$key" 'C:\korvena-key.reg' /y >/dev/null 2>&1 || fail "no installed-programs entry"
+entry=$(iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/korvena-key.reg" | tr -d '\r')
+rm -f "$WINEPREFIX/drive_c/korvena-key.reg"
+for value in '"DisplayName"="Корвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Тервандо"' '"UninstallString"'; do
+  printf '%s\n' "$entry" | grep -qF "$value" || fail "installed-programs entry lacks $value"
 done
 start_and_close "$programs" "$target"
 
