@@ -11,10 +11,33 @@
 #include "platform/accessible.h"
 #include "platform/controls.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace plat {
 
+namespace {
+
+// Settings that must be in place before the QApplication exists.
+int BeforeQt() {
+#ifdef Q_OS_WIN
+    // Under Wine, Qt's GDI font engine spaces small text unevenly ("META"
+    // and the next word run together); FreeType on the same fonts reads well.
+    // Windows itself keeps its own engine.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (wine && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    }
+#endif
+    return 0;
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)) {}
+    : app_((BeforeQt(), std::make_unique<QApplication>(argc, argv))) {}
 
 Application::~Application() {
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {

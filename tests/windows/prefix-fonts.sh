@@ -18,6 +18,10 @@ REGEDIT4
 "Liberation Sans (TrueType)"="LiberationSans-Regular.ttf"
 "Liberation Sans Bold (TrueType)"="LiberationSans-Bold.ttf"
 
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Sans Serif"="Liberation Sans"
+"MS Sans Serif,204"="Liberation Sans,204"
+
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "Verdana"="DejaVu Sans"
 "MS Sans Serif"="Liberation Sans"
