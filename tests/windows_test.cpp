@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
+#include <initializer_list>
+#include <vector>
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -27,12 +29,27 @@ const QString kWindowHint = QStringLiteral(
     "Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт");
 
 // Records what the links ask the desktop to open, instead of a browser.
+// Takes what the desktop is asked to open for the given schemes, for as long
+// as it lives: a failed check that returns early leaves no handler behind.
 class OpenerSpy : public QObject {
     Q_OBJECT
   public:
+    explicit OpenerSpy(std::initializer_list<const char*> schemes) : schemes_(schemes) {
+        for (const char* scheme : schemes_) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~OpenerSpy() override {
+        for (const char* scheme : schemes_) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
     QList<QUrl> opened;
   public slots:
     void open(const QUrl& url) { opened.append(url); }
+
+  private:
+    std::vector<const char*> schemes_;
 };
 
 // Types any text as key presses, one character at a time; QTest::keyClicks
@@ -111,17 +128,10 @@ class WindowsTest : public QObject {
     QList<QUrl> ClickLinks(const QString& workingDir, std::initializer_list<const char*> links) {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(workingDir);
-        OpenerSpy spy;
-        const char* schemes[] = {"file", "http", "https"};
-        for (const char* scheme : schemes) {
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
-        }
+        const OpenerSpy spy{"file", "http", "https"};
         ShowInput();
         for (const char* link : links) {
             QTest::mouseClick(Find<QWidget>(Form1, link), Qt::LeftButton, {}, QPoint(5, 5));
-        }
-        for (const char* scheme : schemes) {
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         }
         QDir::setCurrent(previous);
         return spy.opened;
@@ -495,14 +505,16 @@ void WindowsTest::helpLinkFallsBackToInstalledCopy() {
 
 void WindowsTest::openerTakesWebAddressesAndLocalFilesOnly() {
     QTemporaryDir dir;
-    const QString page = dir.filePath(QStringLiteral("page.html"));  // absolute, with a drive on Windows
+    const QString page =
+        dir.filePath(QStringLiteral("page.html"));  // absolute, with a drive on Windows
     QVERIFY(Touch(page));
     struct Case {
         QString target;
         QUrl opened;  // empty: refused
     };
     const Case cases[] = {
-        {QStringLiteral("https://x.example/a?b=1"), QUrl(QStringLiteral("https://x.example/a?b=1"))},
+        {QStringLiteral("https://x.example/a?b=1"),
+         QUrl(QStringLiteral("https://x.example/a?b=1"))},
         {QStringLiteral("http://x.example"), QUrl(QStringLiteral("http://x.example"))},
         {page, QUrl::fromLocalFile(page)},
         {dir.filePath(QStringLiteral("missing.html")), QUrl()},
@@ -510,17 +522,11 @@ void WindowsTest::openerTakesWebAddressesAndLocalFilesOnly() {
         {QStringLiteral("javascript:alert(1)"), QUrl()},
         {QStringLiteral("https://"), QUrl()},
     };
-    OpenerSpy spy;
-    for (const char* scheme : {"file", "http", "https", "javascript"}) {
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &spy, "open");
-    }
+    OpenerSpy spy{"file", "http", "https", "javascript"};
     for (const Case& c : cases) {
         spy.opened.clear();
         QCOMPARE(plat::ShellOpen(c.target), !c.opened.isEmpty());
         QCOMPARE(spy.opened, c.opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.opened});
-    }
-    for (const char* scheme : {"file", "http", "https", "javascript"}) {
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 }
 
