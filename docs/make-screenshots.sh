@@ -13,8 +13,7 @@ KORVENA_SCREEN=1100x800 in_xvfb bash "$0" "$@"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
-openbox >/dev/null 2>&1 &
-sleep 0.5
+start_wm
 (cd "$work" && exec ${KORVENA_LAUNCH:-} "$exe") >/dev/null 2>&1 &
 input=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1)
 xdotool windowactivate --sync "$input"

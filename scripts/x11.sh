@@ -1,26 +1,76 @@
 # Shell helpers for the scripts that drive a real X server; source it.
 
-# Runs the calling script again inside a fresh Xvfb (with -noreset, so that
-# each program start does not pay for a server reset), unless it already
-# runs in one. Extra commands to wrap the script in may follow "--".
+# Runs the calling script again as on a desktop of its own: a fresh Xvfb
+# (with -noreset, so that each program start does not pay for a server
+# reset), its own D-Bus session bus, its own home and runtime folder, and a
+# clean environment that passes on only PATH, the locale and the KORVENA_*
+# settings. So nothing of the caller's session (its bus, or the lack of one,
+# its display, its Qt or font settings) can change a result. Does nothing
+# when already inside one.
 in_xvfb() {
   [ -n "${KORVENA_IN_XVFB:-}" ] && return 0
-  export KORVENA_IN_XVFB=1
   local size=${KORVENA_SCREEN:-1024x768}
-  exec xvfb-run -a -s "-screen 0 ${size}x24 -noreset" "$@"
+  local desk rc=0 keep=() v
+  desk=$(mktemp -d)
+  mkdir -m 700 "$desk/runtime" "$desk/home"
+  for v in $(compgen -e); do
+    case "$v" in KORVENA_*) keep+=("$v=${!v}") ;; esac
+  done
+  env -i "${keep[@]}" PATH="$PATH" HOME="$desk/home" USER="$(id -un)" LOGNAME="$(id -un)" \
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$desk/runtime" KORVENA_IN_XVFB=1 \
+    xvfb-run -a -s "-screen 0 ${size}x24 -noreset" dbus-run-session -- "$@" || rc=$?
+  rm -rf "$desk"
+  exit "$rc"
 }
 
-# Waits up to ten seconds for process $1 to end; fails if it does not.
-wait_exit() {
-  local pid=$1
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
+# Polls until the command given succeeds, for up to $WAIT_LIMIT seconds (30
+# by default: only a fault takes that long). Fails if it never does.
+wait_for() {
+  local end=$((SECONDS + ${WAIT_LIMIT:-30}))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
   done
-  return 1
+}
+
+# Starts openbox and waits until it manages the screen.
+start_wm() {
+  openbox >/dev/null 2>&1 &
+  wait_for sh -c "xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+    { echo "openbox did not start"; return 1; }
+}
+
+# Waits up to thirty seconds for process $1 to end; fails if it does not.
+wait_exit() {
+  wait_for sh -c "! kill -0 $1"
 }
 
 # Client-area origin of window $1, whatever frame the window manager adds.
 client_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+# Waits until the window manager has handled every request made before it,
+# by a round trip of its own: a state it sets on window $1 and takes back.
+# A check that something did not happen comes after this, not after a sleep.
+wm_barrier() {
+  local w=$1 state="xprop -id $1 _NET_WM_STATE"
+  wmctrl -i -r "$w" -b add,above
+  wait_for sh -c "$state | grep -q _NET_WM_STATE_ABOVE" || return 1
+  wmctrl -i -r "$w" -b remove,above
+  wait_for sh -c "! $state | grep -q _NET_WM_STATE_ABOVE"
+}
+
+# Puts text on the clipboard, waiting until the clipboard holds it.
+set_clipboard() {
+  printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
+  wait_for sh -c '[ "$(timeout 2 xclip -o -selection clipboard </dev/null)" = "$1" ]' _ "$1"
+}
+
+# Waits until the clipboard holds $1; prints what it holds in the end.
+clipboard_is() {
+  wait_for sh -c '[ "$(timeout 2 xclip -o -selection clipboard </dev/null 2>/dev/null)" = "$1" ]' _ "$1"
+  local rc=$?
+  timeout 5 xclip -o -selection clipboard </dev/null 2>/dev/null || true
+  return $rc
 }

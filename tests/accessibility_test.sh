@@ -5,18 +5,19 @@
 set -euo pipefail
 exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+for tool in xvfb-run dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool"; exit 1; }
 done
 
 . "$(dirname "$0")/../scripts/x11.sh"
-in_xvfb dbus-run-session -- bash "$0" "$@"
+in_xvfb bash "$0" "$@"
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-sleep 0.5
+wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress ||
+  { echo "the accessibility bus did not start"; exit 1; }
 (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$exe") >"$work/log" 2>&1 &
 # Debian's pyatspi is for the system's Python.
 if ! /usr/bin/python3 "$here/atspi_names.py"; then

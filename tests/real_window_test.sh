@@ -16,8 +16,7 @@ in_xvfb bash "$0" "$@"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work
-openbox >/dev/null 2>&1 &
-sleep 0.5
+start_wm
 (cd "$work" && exec $launch "$exe") >"$work/log" 2>&1 &
 program=$!
 
@@ -38,11 +37,11 @@ fitted=$(size)
 # the maximise is tried there; on Windows the system itself keeps the size.
 if [ -z "$launch" ]; then
   xdotool windowsize "$input" 600 700
-  sleep 0.5
+  wm_barrier "$input"
   [ "$(size)" = "$fitted" ] || fail "resized to $(size) from $fitted"
 fi
 wmctrl -i -r "$input" -b add,maximized_vert,maximized_horz
-sleep 0.5
+wm_barrier "$input"
 [ "$(size)" = "$fitted" ] || fail "maximised to $(size) from $fitted"
 xdotool windowactivate --sync "$input"
 
@@ -53,33 +52,28 @@ xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 
 output=$(timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' | head -n 1 || true)
 [ -n "$output" ] || fail "output window did not appear"
-for _ in $(seq 50); do
-  [ "$(xdotool getactivewindow)" = "$output" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getactivewindow)" = "$output" ] || fail "output window is not active"
+wait_for sh -c "[ \"\$(xdotool getactivewindow)\" = $output ]" || fail "output window is not active"
 xwininfo -id "$output" | grep -q 'Map State: IsViewable' || fail "output window is not mapped"
 
 xdotool key --window "$output" ctrl+a ctrl+c
-sleep 0.3
-text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null </dev/null)
 expected='<META name="Author" content="Web Studio">'
-[ "$text" = "$expected" ] || fail "output holds '$text', expected '$expected'"
+text=$(clipboard_is "$expected") || fail "output holds '$text', expected '$expected'"
 
 # A second Done with the output window open leaves it where it is: the
 # input window stays active.
 xdotool windowactivate --sync "$input"
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
-sleep 0.3
+# The program handles its events in order: once a key typed after the click
+# shows in the author field, the click has been handled.
+xdotool type x
+xdotool key ctrl+a ctrl+c
+text=$(clipboard_is "Web Studiox") || fail "the author field holds '$text' after the second Done"
 [ "$(xdotool getactivewindow)" = "$input" ] || fail "a visible output window was activated again"
 
 # Closing the output window only hides it; closing the input window ends
 # the program, the output window's being open notwithstanding.
 wmctrl -i -c "$output"
-for _ in $(seq 50); do
-  xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' || break
-  sleep 0.1
-done
+wait_for sh -c "! xwininfo -id $output | grep -q 'Map State: IsViewable'" || true
 xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' && fail "closing the output window left it shown"
 kill -0 "$program" 2>/dev/null || fail "closing the output window ended the program"
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1

@@ -22,8 +22,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (unset DISPLAY; "${wine[@]}" wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w)
   bash "$here/prefix-fonts.sh"
 fi
-openbox >/dev/null 2>&1 &
-sleep 0.5
+start_wm
 
 passed=0
 failed=0
