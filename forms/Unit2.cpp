@@ -5,6 +5,8 @@
 TForm2::TForm2(QWidget* parent) : plat::Form(parent) {
     ui.setupUi(this);
     plat::FinishForm(this);
+    // The caption says what the text holds; a screen reader says it too.
+    ui.Memo1->setAccessibleName(windowTitle());
 }
 
 void TForm2::ShowTags(const std::vector<std::string>& lines) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include "platform/controls.h"
@@ -33,6 +34,15 @@ class ClickableAccessible : public QAccessibleWidget {
         if (name == pressAction()) {
             QMetaObject::invokeMethod(widget(), "click");
         }
+    }
+
+    // The key that presses it too, for a screen reader to tell.
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const auto keys = widget()->property("shortcut").value<QKeySequence>();
+        if (name != pressAction() || keys.isEmpty()) {
+            return {};
+        }
+        return {keys.toString(QKeySequence::NativeText)};
     }
 };
 

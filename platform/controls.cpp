@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -114,6 +116,64 @@ void Image::setPicture(const QString& resource) {
     QFile file(resource);
     image_ = file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
     update();
+}
+
+void Image::setShortcut(const QKeySequence& keys) {
+    shortcut_ = keys;
+    // Keys go to the focused control, or to an open list's own window: only
+    // a filter on the application sees them all before any control acts.
+    qApp->removeEventFilter(this);
+    if (!shortcut_.isEmpty()) {
+        qApp->installEventFilter(this);
+    }
+}
+
+bool Image::IsShortcut(const QKeyEvent& key) const {
+    const auto plain = [](QKeyCombination keys) {
+        const Qt::Key k = keys.key() == Qt::Key_Enter ? Qt::Key_Return : keys.key();
+        return QKeyCombination(keys.keyboardModifiers() & ~Qt::KeypadModifier, k);
+    };
+    return shortcut_.count() == 1 && plain(key.keyCombination()) == plain(shortcut_[0]);
+}
+
+bool Image::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType() ||
+        !isEnabled()) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (!IsShortcut(key)) {
+        return false;
+    }
+    // Only keys pressed in this window; a drop-down list is a window of its
+    // own whose parent is its box.
+    auto* target = static_cast<QWidget*>(watched);
+    QComboBox* box = nullptr;
+    QWidget* w = target;
+    for (; w != nullptr && w != window(); w = w->parentWidget()) {
+        if (box == nullptr) {
+            box = qobject_cast<QComboBox*>(w);
+        }
+    }
+    if (w == nullptr) {
+        return false;
+    }
+    // An open list would take Enter with any modifier as a pick before the
+    // press arrives: claim the key, so that the press comes here.
+    if (!press) {
+        event->accept();
+        return true;
+    }
+    // A held key repeats its press: one request per press.
+    if (!key.isAutoRepeat()) {
+        // As a click elsewhere would, this closes an open list, picking nothing.
+        if (box != nullptr && box->view()->isVisible()) {
+            box->hidePopup();
+        }
+        emit click();
+    }
+    return true;
 }
 
 void Image::paintEvent(QPaintEvent*) {

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPoint>
 #include <QSize>
@@ -121,6 +123,10 @@ class Image : public Clickable<QWidget>, public Designed {
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
     Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
+    // A key that clicks the picture from anywhere in its window, an open
+    // drop-down list included, once per press; the picture still takes no
+    // focus. The keypad's Enter counts as Return.
+    Q_PROPERTY(QKeySequence shortcut READ shortcut WRITE setShortcut)
   public:
     explicit Image(QWidget* parent = nullptr);
 
@@ -129,6 +135,8 @@ class Image : public Clickable<QWidget>, public Designed {
     const QImage& decoded() const { return image_; }
     AccessibleRole accessibleRole() const { return role_; }
     void setAccessibleRole(AccessibleRole role) { role_ = role; }
+    QKeySequence shortcut() const { return shortcut_; }
+    void setShortcut(const QKeySequence& keys);
 
   signals:
     void click();
@@ -136,13 +144,17 @@ class Image : public Clickable<QWidget>, public Designed {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void EmitClick() override { emit click(); }
     void EmitMouseMove() override { emit mouseMove(); }
 
   private:
+    bool IsShortcut(const QKeyEvent& key) const;
+
     QString picture_;
     QImage image_;
     AccessibleRole role_ = AccessibleRole::Static;
+    QKeySequence shortcut_;
 };
 
 // A drop-down box with an editable text part. The selected entry is the one

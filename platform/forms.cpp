@@ -54,8 +54,8 @@ void ApplyHints(QWidget* form, const QList<QWidget*>& widgets) {
 }
 
 // A field is named by the labels whose buddy it is, read top to bottom, and
-// described by their tip: what a sighted user reads beside it and sees on
-// hovering it. Nothing drawn changes.
+// described by the tip text they have of their own: what a sighted user
+// reads beside it and sees on hovering it. Nothing drawn changes.
 void NameFieldsByLabels(const QList<QWidget*>& widgets) {
     QMap<QWidget*, QList<const QLabel*>> labelsOf;
     for (QWidget* w : widgets) {
@@ -95,8 +95,10 @@ void FinishForm(Form* form) {
             label->adjustSize();
         }
     }
-    ApplyHints(form, widgets);
+    // Before the tips are inherited: a field is described by its label's
+    // own tip, never by one the label borrows from the window.
     NameFieldsByLabels(widgets);
+    ApplyHints(form, widgets);
 
     // Setting a caption may already have built a plain accessible interface,
     // before the definition gave the control its role; drop it so the next

@@ -12,7 +12,8 @@ class Form;
 //   its parent when unset); with no text of its own it shows the nearest
 //   parent's;
 // - a field that is a label's buddy takes the label's text as its
-//   accessible name and the label's tip as its description;
+//   accessible name and the label's own tip (not an inherited one) as its
+//   description;
 // - focus goes to the window's activeControl.
 void FinishForm(Form* form);
 

@@ -13,15 +13,17 @@ FIELDS = [
     ("text", "Описание:", "В това поле въведете описание за вашия сайт до 250 символа"),
     ("combo box", "Робот:", "Иберете как искате да бъде "),
     ("text", "Copyright:", "Въведете авторски права"),
-    ("combo box", "Charset:", WINDOW_HINT),
+    # Their labels show the window's hint only by inheritance: no description.
+    ("combo box", "Charset:", ""),
     ("slider", "През колко дни правите update: 0 дни", WINDOW_HINT),
-    ("combo box", "Cache-Control:", WINDOW_HINT),
+    ("combo box", "Cache-Control:", ""),
 ]
+# Compared by role, not by role name: at-spi2-core renames some roles.
 OTHERS = [
-    ("push button", "ГОТОВО"),
-    ("link", "Повече Информация"),
-    ("link", "Автор програма: Тервандо"),
-    ("image", "Корвена"),
+    (pyatspi.ROLE_PUSH_BUTTON, "ГОТОВО"),
+    (pyatspi.ROLE_LINK, "Повече Информация"),
+    (pyatspi.ROLE_LINK, "Автор програма: Тервандо"),
+    (pyatspi.ROLE_IMAGE, "Корвена"),
 ]
 
 
@@ -47,6 +49,52 @@ def walk(node, depth=0):
             yield from walk(child, depth + 1)
 
 
+def check_done(found):
+    """The Done picture's press action carries its key, and says it."""
+    if len(found) != 1:
+        return []  # reported with OTHERS
+    done = found[0]
+    action = done.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        return [f"Done has no press action: {names}"]
+    keys = action.getKeyBinding(names.index("Press"))
+    failures = []
+    if keys != "Ctrl+Return":
+        failures.append(f"Done's press action has key binding {keys!r}")
+    if not done.description.endswith("Ctrl+Enter"):
+        failures.append(f"Done's description does not name the key: {done.description!r}")
+    # A screen reader's press runs Done: the output window comes up.
+    action.doAction(names.index("Press"))
+    return failures + check_output()
+
+
+def check_slider(found):
+    """The track bar says its whole label, and its value with the unit."""
+    if len(found) != 1:
+        return []  # reported with FIELDS
+    value = found[0].queryValue()
+    text = getattr(value, "text", None)
+    if text is not None and text != "0 дни":
+        return [f"track bar value text {text!r}"]
+    return []
+
+
+def check_output(timeout=20.0):
+    """After Ctrl+Enter the output window's text is named by its caption."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            for window in app or []:
+                if window is not None and window.name.startswith("Копирайте"):
+                    texts = [n for n in walk(window) if n.getRole() == pyatspi.ROLE_TEXT]
+                    if len(texts) == 1 and texts[0].name == window.name:
+                        return []
+                    return [f"output text named {[t.name for t in texts]!r}"]
+        time.sleep(0.2)
+    return ["the output window did not appear"]
+
+
 def main():
     window = find_app()
     if window is None:
@@ -56,6 +104,7 @@ def main():
     if window.getRoleName() != "frame":
         failures.append(f"input window role is {window.getRoleName()!r}, not 'frame'")
     nodes = [(n.getRoleName(), n.name, n.description, n) for n in walk(window)]
+    by_role = [(n.getRole(), n.name, n) for n in walk(window)]
     for role, name, description in FIELDS:
         match = [n for r, nm, d, n in nodes if r == role and nm == name]
         if len(match) != 1:
@@ -70,15 +119,18 @@ def main():
         if not labels:
             failures.append(f"{role} {name!r}: no labelled-by relation")
     for role, name in OTHERS:
-        if not any(r == role and nm == name for r, nm, _, _ in nodes):
-            failures.append(f"no {role} {name!r}")
+        if not any(r == role and nm == name for r, nm, _ in by_role):
+            failures.append(f"no {role.value_name} {name!r}")
+    failures += check_done([n for r, nm, n in by_role
+                            if r == pyatspi.ROLE_PUSH_BUTTON and nm == "ГОТОВО"])
+    failures += check_slider([n for r, _, _, n in nodes if r == "slider"])
     unnamed = [r for r, nm, _, _ in nodes if r in ("text", "combo box", "slider") and not nm]
     # The text parts inside the boxes are reached through their box.
     if len(unnamed) > 3:
         failures.append(f"unnamed fields: {unnamed}")
     for failure in failures:
         print("FAIL:", failure)
-    passed = len(FIELDS) + len(OTHERS) + 1 - len(failures)
+    passed = len(FIELDS) + len(OTHERS) + 4 - len(failures)
     print(f"accessibility: {passed} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -117,6 +117,10 @@ class WindowsTest : public QObject {
     void fieldsAreNamedAndDescribedByTheirLabels_data();
     void fieldsAreNamedAndDescribedByTheirLabels();
     void windowsAndBannerAreAnnounced();
+    void ctrlEnterRunsDoneFromEveryField_data();
+    void ctrlEnterRunsDoneFromEveryField();
+    void ctrlEnterInOpenListClosesItAndRunsDoneOnce();
+    void keysOtherThanCtrlEnterLeaveDoneAlone();
 
   private:
     void ClickDone() {
@@ -549,6 +553,15 @@ void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
         QCOMPARE(item->text(QAccessible::Name), e.name);
         QVERIFY(item->actionInterface() != nullptr);
     }
+    // The press carries its key, and the description says it.
+    QAccessibleInterface* done =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image2"));
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(done->actionInterface()->keyBindingsForAction(press),
+             QStringList{
+                 QKeySequence(QStringLiteral("Ctrl+Return")).toString(QKeySequence::NativeText)});
+    QVERIFY(done->text(QAccessible::Description).endsWith(QStringLiteral("Ctrl+Enter")));
+    QVERIFY(Find<QLabel>(Form1, "Label11")->property("shortcut").isNull());
     // A screen reader's press on the Done picture is a click.
     ShowInput();
     QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image2"))
@@ -706,12 +719,14 @@ void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
     QTest::newRow("Edit4") << "Edit4"
                            << "Copyright:"
                            << "Въведете авторски права";
+    // These labels show the window's hint only by inheritance: it is about
+    // the revisit days, not theirs to lend.
     QTest::newRow("ComboBox2") << "ComboBox2"
-                               << "Charset:" << kWindowHint;
+                               << "Charset:" << QString();
     QTest::newRow("TrackBar1") << "TrackBar1"
                                << "През колко дни правите update: 0 дни" << kWindowHint;
     QTest::newRow("ComboBox3") << "ComboBox3"
-                               << "Cache-Control:" << kWindowHint;
+                               << "Cache-Control:" << QString();
 }
 
 void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
@@ -740,8 +755,92 @@ void WindowsTest::windowsAndBannerAreAnnounced() {
     // The days follow the bar in what it says.
     auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
     bar->setValue(7);
-    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name),
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(bar);
+    QCOMPARE(slider->text(QAccessible::Name),
              QStringLiteral("През колко дни правите update: 7 дни"));
+    QCOMPARE(slider->text(QAccessible::Value), QStringLiteral("7 дни"));
+    // The output text is named by its window's caption.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(Form2, "Memo1"))
+                 ->text(QAccessible::Name),
+             Form2->windowTitle());
+}
+
+void WindowsTest::ctrlEnterRunsDoneFromEveryField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* field :
+         {"Edit1", "Edit3", "Memo1", "ComboBox1", "Edit4", "ComboBox2", "TrackBar1", "ComboBox3"}) {
+        QTest::addRow("%s Return", field)
+            << field << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::addRow("%s keypad Enter", field)
+            << field << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+}
+
+void WindowsTest::ctrlEnterRunsDoneFromEveryField() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ShowInput();
+    Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Автор"));
+    Type(Find<plat::Memo>(Form1, "Memo1"), QStringLiteral("два реда"));
+    QSignalSpy done(Form1, &TForm1::TagsComposed);
+    QWidget* widget = Find<QWidget>(Form1, qPrintable(field));
+    widget->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(done.count(), 1);
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Output(), QStringLiteral("<META name=\"description\" content=\"два реда\">\r\n"
+                                      "<META name=\"Author\" content=\"Автор\">\r\n"));
+    // The key went to Done, not to the field: no line break in the memo.
+    QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->Text(), QStringLiteral("два реда"));
+}
+
+void WindowsTest::ctrlEnterInOpenListClosesItAndRunsDoneOnce() {
+    ShowInput();
+    auto* robots = Find<plat::ComboBox>(Form1, "ComboBox1");
+    robots->setFocus();
+    robots->showPopup();
+    QTRY_VERIFY(robots->view()->isVisible());
+    QSignalSpy done(Form1, &TForm1::TagsComposed);
+    // Down moves the highlight in the open list; Ctrl+Enter, like a click
+    // on Done, closes the list without picking it.
+    QTest::keyClick(robots->view(), Qt::Key_Down);
+    QTest::keyClick(robots->view(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(done.count(), 1);
+    QTRY_VERIFY(!robots->view()->isVisible());
+    QCOMPARE(robots->ItemIndex(), -1);
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Output(), QString());
+}
+
+void WindowsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
+    ShowInput();
+    QSignalSpy done(Form1, &TForm1::TagsComposed);
+    auto* memo = Find<plat::Memo>(Form1, "Memo1");
+    Type(memo, QStringLiteral("а"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->Text(), QStringLiteral("а\r\n"));  // Enter alone: a new line
+    for (const char* field : {"Edit1", "Edit3", "ComboBox1"}) {
+        QTest::keyClick(Find<QWidget>(Form1, field), Qt::Key_Return);
+        QTest::keyClick(Find<QWidget>(Form1, field), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(Find<QWidget>(Form1, field), Qt::Key_Return, Qt::AltModifier);
+    }
+    QCOMPARE(done.count(), 0);
+    // A held key repeats its press; only the first runs Done.
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(Find<QWidget>(Form1, "Edit1"), &first);
+    QApplication::sendEvent(Find<QWidget>(Form1, "Edit1"), &repeat);
+    QApplication::sendEvent(Find<QWidget>(Form1, "Edit1"), &repeat);
+    QCOMPARE(done.count(), 1);
+    // In the output window the key is the output's own business.
+    QTRY_VERIFY(Form2->isVisible());
+    QTest::keyClick(Find<QWidget>(Form2, "Memo1"), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(done.count(), 1);
+    // Done still takes no focus.
+    QCOMPARE(Find<QWidget>(Form1, "Image2")->focusPolicy(), Qt::NoFocus);
 }
 
 int main(int argc, char** argv) {
