@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz windows windows-test windows-bench clean
+.PHONY: run build test asan bench package fuzz orca windows windows-test windows-bench clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -51,6 +51,14 @@ fuzz:
 	  build/fuzz/corpus fuzz/corpus
 	build/fuzz/fuzz/memo_fuzz -runs=$(MEMO_FUZZ_RUNS) -print_final_stats=1 \
 	  build/fuzz/memo-corpus fuzz/memo-corpus
+
+# One whole request by keyboard with the Orca screen reader listening; what
+# Orca said lands in build/screen-reader-transcript.txt.
+orca:
+	@bash scripts/setup.sh orca
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	bash tests/screen_reader_session.sh build/release/app/korvena build/screen-reader-transcript.txt
 
 package:
 	@bash scripts/setup.sh package

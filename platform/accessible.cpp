@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "platform/controls.h"
 #include "platform/trackbar.h"
@@ -138,6 +139,15 @@ class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInte
         return QAccessibleWidget::text(t);
     }
 
+    // The bar's name joins two labels in reading order. Readers that build a
+    // name from labelled-by targets join them in no set order (Orca read
+    // only half of it), so the bar is known by its name alone.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        return QAccessibleWidget::relations(
+            static_cast<QAccessible::Relation>(match & ~QAccessible::Label));
+    }
+
     QVariant currentValue() const override { return bar()->value(); }
     void setCurrentValue(const QVariant& value) override { bar()->setValue(value.toInt()); }
     QVariant maximumValue() const override { return bar()->maximum(); }
@@ -163,7 +173,52 @@ QAccessible::Role RoleOf(AccessibleRole role, QAccessible::Role plain) {
     return plain;
 }
 
+// A text box tells of its caret and selection as it takes the focus, before
+// Qt says that the focus moved; Orca then moves its own focus silently and
+// says nothing on Tab. Handing the text box its focus-in a moment later, once
+// the focus change has been told, puts the two in the order a screen reader
+// expects. Only while one listens; the box gets its event all the same.
+class FocusFirst : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive() || replaying_) {
+            return false;
+        }
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+                box = combo->lineEdit();
+            }
+        }
+        if (box == nullptr) {
+            return false;
+        }
+        QPointer<QWidget> target = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, reason] {
+                if (target && target->hasFocus()) {
+                    replaying_ = true;
+                    QFocusEvent again(QEvent::FocusIn, reason);
+                    QCoreApplication::sendEvent(target, &again);
+                    replaying_ = false;
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+  private:
+    bool replaying_ = false;
+};
+
 }  // namespace
+
+void AnnounceFocusFirst(QObject* app) { app->installEventFilter(new FocusFirst(app)); }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
     if (auto* label = qobject_cast<Label*>(object)) {

@@ -50,6 +50,7 @@ void Application::Initialize() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVENA_APP_ID));
     QAccessible::installFactory(AccessibleFactory);
+    AnnounceFocusFirst(app_.get());
     // Qt's own texts (the edit boxes' context menus) in the desktop's language.
     auto* qtTexts = new QTranslator(app_.get());
     if (LoadQtTranslations(*qtTexts, QLocale())) {

@@ -4,7 +4,7 @@
 #
 #   bash scripts/setup.sh run        build and start the program
 #   bash scripts/setup.sh test       ... and every test
-#   bash scripts/setup.sh bench|fuzz|package|windows
+#   bash scripts/setup.sh bench|fuzz|package|windows|orca
 # Several groups may be named at once.
 set -euo pipefail
 
@@ -15,6 +15,10 @@ test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       at-spi2-core python3-pyatspi dbus)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
+# A real screen reader listening to the program: Orca, speaking through
+# speech-dispatcher and espeak-ng.
+orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
+      xvfb xauth xdotool xclip openbox at-spi2-core dbus python3-pyatspi)
 package=("${run[@]}" dpkg-dev file lintian)
 windows=(cmake ninja-build nasm dpkg-dev g++-mingw-w64-x86-64-posix
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
@@ -25,8 +29,8 @@ windows=(cmake ninja-build nasm dpkg-dev g++-mingw-w64-x86-64-posix
 wanted=()
 for group in "$@"; do
   case "$group" in
-    run | test | bench | fuzz | package | windows) ;;
-    *) echo "setup: unknown group '$group' (run, test, bench, fuzz, package, windows)" >&2; exit 2 ;;
+    run | test | bench | fuzz | package | windows | orca) ;;
+    *) echo "setup: unknown group '$group' (run, test, bench, fuzz, package, windows, orca)" >&2; exit 2 ;;
   esac
   declare -n list="$group"
   wanted+=("${list[@]}")

@@ -116,7 +116,11 @@ def main():
         labels = [t for rel in node.getRelationSet()
                   if rel.getRelationType() == pyatspi.RELATION_LABELLED_BY
                   for t in (rel.getTarget(i) for i in range(rel.getNTargets()))]
-        if not labels:
+        # The slider's name joins its two labels itself: a relation set has
+        # no order to join them by.
+        if role == "slider" and labels:
+            failures.append(f"{role} {name!r}: labelled-by relation left")
+        elif role != "slider" and not labels:
             failures.append(f"{role} {name!r}: no labelled-by relation")
     for role, name in OTHERS:
         if not any(r == role and nm == name for r, nm, _ in by_role):

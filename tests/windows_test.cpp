@@ -739,6 +739,12 @@ void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
     QCOMPARE(item->text(QAccessible::Name), name);
     QCOMPARE(item->text(QAccessible::Description), description);
     const auto labels = item->relations(QAccessible::Label);
+    if (item->role() == QAccessible::Slider) {
+        // Known by its name alone: its two labels as labelled-by targets
+        // come in no order.
+        QVERIFY(labels.isEmpty());
+        return;
+    }
     QVERIFY(!labels.isEmpty());
     QVERIFY(qobject_cast<QLabel*>(labels.first().first->object()) != nullptr);
 }
