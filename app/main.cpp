@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Sets up the application, creates both windows, wires the input window's
 // result to the output window, and runs until the input window closes.
 #include "forms/Unit1.h"

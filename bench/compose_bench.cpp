@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // ComposeTags throughput on large descriptions, beside a plain copy of the
 // same bytes so the ratio is read from one run on one machine.
 #include <benchmark/benchmark.h>

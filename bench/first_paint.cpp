@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Linked into benchmark builds only: ends the process right after the first
 // window has painted and its paint reached the screen, so that an outside
 // timer measures exec -> first paint.

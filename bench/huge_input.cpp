@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Done -> output window painted, for one huge description. One case per
 // process, so the peak memory belongs to that case:
 //   huge_input <bytes> <line|lines>

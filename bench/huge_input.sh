@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Done -> output window painted for huge descriptions, one process a case.
 # Usage: bench/huge_input.sh BUILD_DIR
 set -euo pipefail

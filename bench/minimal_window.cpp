@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // The yardstick for start-up: a plain Qt 6 window with a few controls.
 #include <QApplication>
 #include <QComboBox>

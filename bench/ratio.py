@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 """Runs the compose benchmark and prints ComposeTags throughput beside memcpy's."""
 import json
 import subprocess

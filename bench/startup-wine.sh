@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Start-up of korvena.exe beside a minimal Qt window of the same Windows
 # build, both under Wine in a real X server: time from exec to the first
 # paint (hyperfine, alternating runs), and the size of the shipped exe.

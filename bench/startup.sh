@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Start-up of korvena beside a minimal Qt 6 window built in the same run:
 # time from exec to the first paint (hyperfine) and peak RSS (GNU time), in
 # a real X server. Usage: bench/startup.sh BUILD_DIR

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Fails the configure step when a target links Qt, directly or through the
 # libraries it links, or when its sources include a Qt header.
 function(_korvena_collect_links target out)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Installed layout and the Debian package.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvena/help)
 
@@ -9,7 +11,7 @@ set(KORVENA_MAINTAINER "Тервандо <korvena@tervando.example>" CACHE STRIN
     "Name and e-mail address of the package's maintainer")
 set(CPACK_PACKAGE_CONTACT "${KORVENA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVENA_MAINTAINER}")
-# Debian's copyright file and changelog; the licence is still to be decided.
+# Debian's copyright file and changelog.
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
 # Debian wants these gzipped with no name or time stamp inside.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads,
 # which Qt needs). The static Qt, libjpeg and GoogleTest for this target come
 # from scripts/windows-deps.sh; its cache folder is found through

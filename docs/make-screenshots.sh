@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Takes the README's pictures: the input window filled in as a user would
 # (keys and the clipboard, in a real X server with a window manager), and
 # the output window with the lines it gave.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // libFuzzer target: any bytes become a request; every line ComposeTags gives
 // must be its rule's exact prefix + value + suffix, in the fixed order.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // libFuzzer target for the memo's text handling: whatever goes in (UTF-16
 // with lone surrogates, CR and LF alone or paired, U+2028, U+2029, NUL, the
 // document's frame markers, lines around the piece length, CR LF split

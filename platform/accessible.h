@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Screen reader support for what Qt does not announce well by itself:
 // pictures and labels that take clicks, drop-down boxes with a text part,
 // the track bar, and the windows.

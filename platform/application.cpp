@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 #include "platform/application.h"
 
 #include <QAccessible>
@@ -51,9 +53,10 @@ void Application::Initialize() {
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVENA_APP_ID));
     QAccessible::installFactory(AccessibleFactory);
     AnnounceFocusFirst(app_.get());
-    // Qt's own texts (the edit boxes' context menus) in the desktop's language.
+    // Qt's own texts (the edit boxes' context menus) in the program's
+    // language, Bulgarian, whatever the desktop's is.
     auto* qtTexts = new QTranslator(app_.get());
-    if (LoadQtTranslations(*qtTexts, QLocale())) {
+    if (LoadQtTranslations(*qtTexts, QLocale(QLocale::Bulgarian, QLocale::Bulgaria))) {
         QCoreApplication::installTranslator(qtTexts);
     }
     // The windows name fonts that Linux does not have; take free fonts of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // The application object: title, icon, the windows it creates and owns, and
 // the message loop.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // The controls the windows are built from: thin Qt widgets that add what the
 // forms expect (click and mouse-move events, pictures, CR LF text) and the
 // properties a window definition sets beyond Qt's own. Those are real

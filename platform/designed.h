@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // What a window definition may set on any control of ours beyond Qt's own
 // properties.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // What the platform does to a window once its definition is loaded: the
 // steps that a definition states as data but Qt does not do by itself.
 #pragma once

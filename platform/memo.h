@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // A multi-line edit box that keeps its text exactly: lines end in CR LF, and
 // nothing the text holds (a lone CR or LF, NUL, a paragraph separator) is
 // changed on its way in or out. Very long lines are held in pieces so that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // How a memo's exact text becomes what its text document shows, and how the
 // shown text is read back. Widget-free, so that it can be tested and fuzzed
 // on its own.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // A horizontal track bar drawn the way the input window expects: a channel
 // holding a selection band, a thumb pointing down, and tick marks below.
 #pragma once

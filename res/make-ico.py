@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 """Writes korvena.ico: the 32 x 32 image as a 24-bit bitmap (what the
 program's icon is), the larger sizes as PNG. ImageMagick writes every entry
 as 32-bit, so the file is put together here.

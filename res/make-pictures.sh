@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Draws the banner, the Done button face and the pumpkin icon with
 # ImageMagick. The outputs are committed; run this only to change them.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Checks the Debian package that `make package` built in $1 with lintian.
 # Any error or warning fails the check.
 set -euo pipefail

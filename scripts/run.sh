@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Starts the program built in $1 from the project root, where help/ is found.
 set -euo pipefail
 build=${1:-build/release}

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Installs the Debian 12 packages that one kind of work needs, and only those
 # that are missing, so a second run costs a dpkg query.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Builds what the Windows build links, once per machine, into a cache outside
 # the repository: static qtbase and libjpeg-turbo from Debian's own source
 # packages (the same versions as the host's), and GoogleTest from Debian's
@@ -7,7 +9,9 @@
 # Each piece lives in a folder keyed by its version, the compiler's version
 # and the options below, so changing any of them builds that piece again and
 # leaves the others alone. The last step writes deps.cmake, which the
-# toolchain file cmake/mingw-w64.cmake reads.
+# toolchain file cmake/mingw-w64.cmake reads. The Debian source packages
+# themselves (.dsc and tarballs) are kept too: the downloads carry them, as
+# Qt's LGPL and our GPL ask.
 #
 #   bash scripts/windows-deps.sh          build what is missing
 #   KORVENA_WIN_DEPS=DIR                  use another cache folder
@@ -27,11 +31,13 @@ pkg_version() { dpkg-query -W -f='${Version}' "$1"; }
 gcc_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
 triple=x86_64-w64-mingw32
 
-# Downloads and unpacks a Debian source package (with Debian's patches
-# applied), using a deb-src entry that exists only for this call.
-fetch_source() {
-  local name="$1" version="$2" dest="$3"
-  [ -d "$dest" ] && return 0
+# Downloads a Debian source package (.dsc, upstream and Debian tarballs) into
+# $cache/src/debian/NAME-VERSION, checked against the signed archive index,
+# using a deb-src entry that exists only for this call.
+keep_source_package() {
+  local name="$1" version="$2"
+  local dest="$cache/src/debian/$name-$version"
+  ls "$dest"/*.dsc >/dev/null 2>&1 && return 0
   local lists="$cache/src/apt"
   mkdir -p "$lists/parts" "$lists/lists/partial"
   local suite
@@ -43,15 +49,21 @@ deb-src http://deb.debian.org/debian-security $suite-security main
 EOF
   local opts=(-o "Dir::Etc::SourceParts=$lists/parts" -o Dir::Etc::SourceList=/dev/null
               -o "Dir::State::Lists=$lists/lists" -o APT::Sandbox::User=root)
-  say "fetching Debian's source of $name $version"
+  say "fetching Debian's source package $name $version"
   apt-get "${opts[@]}" -qq update
-  local work="$cache/src/tmp-$name"
-  rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get "${opts[@]}" -qq source "$name=$version" >/dev/null)
-  local dir
-  dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n1)"
-  mv "$dir" "$dest"
-  rm -rf "$work"
+  rm -rf "$dest.tmp" && mkdir -p "$dest.tmp"
+  (cd "$dest.tmp" && apt-get "${opts[@]}" -qq source --download-only "$name=$version" >/dev/null)
+  mv "$dest.tmp" "$dest"
+}
+
+# Unpacks a kept source package with Debian's patches applied.
+fetch_source() {
+  local name="$1" version="$2" dest="$3"
+  keep_source_package "$name" "$version"
+  [ -d "$dest" ] && return 0
+  rm -rf "$dest.tmp"
+  dpkg-source -q -x "$cache/src/debian/$name-$version"/*.dsc "$dest.tmp" >/dev/null
+  mv "$dest.tmp" "$dest"
 }
 
 # --- libjpeg-turbo -----------------------------------------------------------
@@ -129,8 +141,18 @@ if [ ! -f "$qt_prefix/.done" ]; then
   rm -rf "$build"
 fi
 
+# What the downloads' notices and source archive are made from; a cache
+# built before the packages were kept gets them now.
+jpeg_src="$cache/src/libjpeg-turbo-$jpeg_version"
+qt_src="$cache/src/qtbase-$qt_version"
+fetch_source libjpeg-turbo "$jpeg_version" "$jpeg_src"
+fetch_source qt6-base "$qt_version" "$qt_src"
+
 cat > "$cache/deps.cmake" <<EOF
 # Written by scripts/windows-deps.sh
+set(KORVENA_QT_SOURCE "$qt_src")
+set(KORVENA_JPEG_SOURCE "$jpeg_src")
+set(KORVENA_SOURCE_PACKAGES "$cache/src/debian/qt6-base-$qt_version;$cache/src/debian/libjpeg-turbo-$jpeg_version")
 set(KORVENA_WIN_PREFIXES "$qt_prefix;$jpeg_prefix;$gtest_prefix")
 set(CMAKE_PREFIX_PATH "$qt_prefix;$jpeg_prefix;$gtest_prefix")
 set(QT_HOST_PATH /usr)

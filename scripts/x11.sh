@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Shell helpers for the scripts that drive a real X server; source it.
 
 # Runs the calling script again as on a desktop of its own: a fresh Xvfb

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Builds the META lines from what the user entered. Plain C++ with no
 // window code at all; configuring fails if Qt ever creeps in here.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Reads the program's accessibility tree the way a screen reader does: over
 # AT-SPI, on a private D-Bus session and accessibility bus, in a real X
 # server. Every field must be named and described by its label.

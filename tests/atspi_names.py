@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 """Checks what a screen reader hears of korvena's input window over AT-SPI."""
 import sys
 import time

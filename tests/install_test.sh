@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Installs the build into a temporary prefix, checks the tree and validates
 # the desktop entry and the AppStream metadata.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // The memo keeps its text exactly, whatever it holds and however long.
 #include "platform/memo.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Thousands of Done clicks with random Unicode in the fields, random picks
 // and random closing of the output window; after each click the output must
 // hold exactly the lines composed from what the fields hold.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Without a display, `make run` and the start script each say so in one line
 # and fail, before anything is installed or built and instead of Qt aborting.
 set -uo pipefail

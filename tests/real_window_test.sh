@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Starts the real program in a real X server with a window manager, types an
 # author, clicks the Done picture with the mouse and reads the output window
 # back through the clipboard, as a person would.

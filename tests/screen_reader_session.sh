@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # One whole request by keyboard alone, with the Orca screen reader listening:
 # Tab through the eight fields, type, pick, move the track bar, Ctrl+Enter,
 # then read the output lines. Orca's debug log keeps every utterance; the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
 // Drives the real windows offscreen: from the eight fields to
 // the output window, the track bar, tips, focus, pointer and links.
 #include <QAbstractItemView>
@@ -106,7 +108,7 @@ class WindowsTest : public QObject {
     void helpLinkFallsBackToInstalledCopy();
     void openerTakesWebAddressesAndLocalFilesOnly();
     void doneAndLinksAreAnnouncedAsButtonAndLinks();
-    void qtTextsFollowBulgarianDesktop();
+    void qtTextsAreBulgarianOnAnyDesktop();
     void closingInputWindowEndsProgram();
     void inputWindowKeepsItsSizeAfterDragAndMaximise();
     void tabInOutputMovesFocusAndWritesNothing();
@@ -132,7 +134,7 @@ class WindowsTest : public QObject {
     QList<QUrl> ClickLinks(const QString& workingDir, std::initializer_list<const char*> links) {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(workingDir);
-        const OpenerSpy spy{"file", "http", "https"};
+        OpenerSpy spy{"file", "http", "https"};
         ShowInput();
         for (const char* link : links) {
             QTest::mouseClick(Find<QWidget>(Form1, link), Qt::LeftButton, {}, QPoint(5, 5));
@@ -238,7 +240,9 @@ void WindowsTest::outputIsActivatedOnlyWhenItWasHidden() {
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     ShowInput();
     ClickDone();
-    QTest::qWait(50);
+    // Activating a window is done while it is asked for (offscreen, Win32);
+    // what it sends back is delivered here.
+    QCoreApplication::processEvents();
     QVERIFY(Form1->isActiveWindow());
     QVERIFY(Form2->isVisible());
 }
@@ -302,7 +306,11 @@ void WindowsTest::readoutFollowsTrackBarByMouse() {
     // Held down, the paging repeats until the thumb reaches the pointer.
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(20), 8));
     QTRY_COMPARE(readout->text(), QStringLiteral("20"));
-    QTest::qWait(300);
+    // There the repeat stops, so the thumb cannot run past the pointer.
+    struct Peek : plat::TrackBar {
+        using QAbstractSlider::repeatAction;  // a pointer to QAbstractSlider's own member
+    };
+    QCOMPARE((bar->*&Peek::repeatAction)(), QAbstractSlider::SliderNoAction);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->PositionOf(20), 8));
     QCOMPARE(readout->text(), QStringLiteral("20"));
     // Dragging the thumb to the far end gives 60.
@@ -570,7 +578,7 @@ void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
     QTRY_VERIFY(Form2->isVisible());
 }
 
-void WindowsTest::qtTextsFollowBulgarianDesktop() {
+void WindowsTest::qtTextsAreBulgarianOnAnyDesktop() {
     QTranslator bulgarian;
     QVERIFY(plat::LoadQtTranslations(bulgarian, QLocale(QLocale::Bulgarian, QLocale::Bulgaria)));
     const QString undo = bulgarian.translate("QLineEdit", "&Undo");
@@ -578,6 +586,8 @@ void WindowsTest::qtTextsFollowBulgarianDesktop() {
     QVERIFY(undo != QLatin1String("&Undo"));
     QTranslator english;
     QVERIFY(!plat::LoadQtTranslations(english, QLocale(QLocale::C)));
+    // The program speaks Bulgarian though the tests run in the C locale.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
 }
 
 void WindowsTest::closingInputWindowEndsProgram() {

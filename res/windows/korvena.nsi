@@ -1,4 +1,6 @@
-; The Windows installer: korvena.exe and help\ for the current user, no
+; SPDX-License-Identifier: GPL-3.0-or-later
+; SPDX-FileCopyrightText: 2026 Тервандо
+; The Windows installer: korvena.exe, help\ and LICENSES\ for the current user, no
 ; administrator rights, a Start-menu entry, an entry among the installed
 ; programs, and an uninstaller that removes all of it.
 Unicode true
@@ -36,6 +38,8 @@ Section
   File "${STAGE}\korvena.exe"
   SetOutPath "$INSTDIR\help"
   File /r "${STAGE}\help\*.*"
+  SetOutPath "$INSTDIR\LICENSES"
+  File /r "${STAGE}\LICENSES\*.*"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\korvena.exe" "" "$INSTDIR\korvena.exe" 0
@@ -54,6 +58,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${NAME}.lnk"
   RMDir /r "$INSTDIR\help"
+  RMDir /r "$INSTDIR\LICENSES"
   Delete "$INSTDIR\korvena.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

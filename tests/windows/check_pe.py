@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 """Reads back what Explorer shows of korvena.exe: version information, icon,
 and that it needs no DLL beyond Windows' own."""
 import struct

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # The installer installs silently for the current user, the Start-menu
 # entry's target starts the program, uninstalling leaves nothing behind; the
 # zip's program starts from its own folder. Runs inside run.sh (Wine, X).
@@ -31,7 +33,7 @@ start_and_close() {
 
 "${wine[@]}" "$dist/korvena-$version-setup.exe" /S
 /usr/lib/wine/wineserver -w
-for f in korvena.exe help/index.html help/banner.jpg uninstall.exe; do
+for f in korvena.exe help/index.html help/banner.jpg LICENSES/README.txt LICENSES/Qt.txt uninstall.exe; do
   [ -f "$programs/$f" ] || fail "installed tree lacks $f"
 done
 [ -f "$menu/Корвена.lnk" ] || fail "no Start-menu entry"
@@ -60,6 +62,7 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$dist/korvena-$version-win64.zip" -d "$unpacked"
 portable=$unpacked/korvena-$version-win64
 [ -f "$portable/korvena.exe" ] && [ -f "$portable/help/index.html" ] || fail "zip lacks the exe or help"
-[ "$(find "$portable" -maxdepth 1 -type f | wc -l)" -eq 1 ] || fail "zip holds more than the exe beside help"
+[ -f "$portable/LICENSES/README.txt" ] || fail "zip lacks the notices"
+[ "$(find "$portable" -maxdepth 1 -type f | wc -l)" -eq 1 ] || fail "zip holds more than the exe beside help and LICENSES"
 start_and_close "$portable" korvena.exe
 echo "installer and zip: passed"

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 """Prints the local target path of a Windows shell link (.lnk)."""
 import struct
 import sys

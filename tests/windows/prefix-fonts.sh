@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Wine has neither Verdana nor a usable MS Sans Serif (its own is a bitmap
 # font whose blank is 1-2 pixels wide). The test prefix gets the same free
 # stand-ins the Linux build uses, under the names the windows ask for, so the windows

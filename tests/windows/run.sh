@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
 # Tests the Windows build in $1 under Wine (64-bit loader, the build's own
 # prefix) in a real X server: the cross-built test programs, the program as
 # a user drives it, the installer and the zip, and the exe's resources.
@@ -43,6 +45,8 @@ step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe"
 
 step "installer and zip" bash "$here/install_test.sh" "$build/dist" "$version"
+
+step "notices and source" /usr/bin/python3 "$here/check_downloads.py" "$build" "$version"
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

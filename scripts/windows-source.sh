@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# Makes the source archive that travels with the Windows downloads: our
+# source at the commit that was built, and the exact Debian source packages
+# of qtbase and libjpeg-turbo that korvena.exe links, with a text on how to
+# rebuild the exe, with a changed Qt if one wishes.
+#
+#   windows-source.sh OUT.zip VERSION PACKAGE_DIR...
+set -euo pipefail
+out=$(realpath "$1")
+version=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+top="$work/korvena-$version-source"
+mkdir -p "$top/debian-sources"
+
+commit=$(git -C "$root" rev-parse HEAD)
+git -C "$root" archive --format=tar --prefix=korvena/ HEAD | tar -x -C "$top"
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+  echo "windows-source: the work tree has changes that are not committed;" \
+    "the archive holds commit $commit without them" >&2
+fi
+
+for dir in "$@"; do
+  ls "$dir"/*.dsc >/dev/null 2>&1 || { echo "windows-source: no Debian source package in $dir" >&2; exit 1; }
+  cp "$dir"/* "$top/debian-sources/"
+done
+
+cat >"$top/BUILDING.txt" <<EOF
+Корвена $version: the complete corresponding source of korvena.exe
+====================================================================
+
+korvena/         Корвена's own source, commit $commit (GPL-3.0-or-later).
+debian-sources/  The Debian source packages that korvena.exe's libraries were
+                 built from, exactly: qtbase (Qt, LGPL-3.0) and libjpeg-turbo,
+                 each a .dsc with its upstream and Debian tarballs (Debian's
+                 patches are in the debian tarball).
+
+Rebuilding korvena.exe
+----------------------
+On Debian (the release whose packages these are), in korvena/:
+
+    make windows
+
+It installs the cross compilers it needs, builds static qtbase and
+libjpeg-turbo for Windows once into ~/.cache/korvena-win (about 30 minutes),
+then korvena.exe, the installer and the zip in build/windows/dist/.
+
+With a changed Qt
+-----------------
+1. Unpack the qtbase package:  dpkg-source -x debian-sources/qt6-base_*.dsc
+2. Make your changes in it, then put the changed tree where the build looks
+   for it, in place of the unpacked one:
+       ~/.cache/korvena-win/src/qtbase-<version>
+   (run "make windows" once first to see the folder's exact name), and
+   remove the built Qt so that it is built again:
+       rm -rf ~/.cache/korvena-win/qt-*
+3. Run "make windows" again: korvena.exe is linked with your Qt.
+
+KORVENA_WIN_DEPS=DIR chooses another folder than ~/.cache/korvena-win.
+EOF
+
+rm -f "$out"
+# The Debian tarballs are compressed already: stored, not packed again.
+(cd "$work" && zip -q -r -n .xz:.gz:.bz2:.zip "$out" "korvena-$version-source")
+echo "windows-source: $(du -h "$out" | cut -f1) in $out"
