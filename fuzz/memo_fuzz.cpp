@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "fuzz/shown_model.h"
 #include "platform/memo_text.h"
 
 namespace {

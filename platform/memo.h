@@ -22,8 +22,6 @@ class Memo : public QPlainTextEdit {
     // Memo it gives the exact text.
     Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText)
   public:
-    static constexpr int kPieceLength = kMemoPieceLength;
-
     explicit Memo(QWidget* parent = nullptr);
 
     // The whole text, lines separated by CR LF, no line break added at the end.

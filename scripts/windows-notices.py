@@ -39,7 +39,9 @@ def linked_members(map_text):
         pairs.add((m.group(1), m.group(2)))
     for m in re.finditer(r"\s(/\S+\.a)\((\S+?)\)\s*$", map_text, re.M):
         pairs.add((m.group(1), m.group(2)))
-    return pairs
+    # The driver names runtime libraries through paths such as
+    # .../gcc/x86_64-w64-mingw32/12-posix/../../../../x86_64-w64-mingw32/lib.
+    return {(os.path.normpath(a), m) for a, m in pairs}
 
 
 def linked_objects(map_text):
@@ -137,10 +139,14 @@ def main():
     archives = sorted({a for a, _ in members})
 
     # Which rule accounts for each library.
+    # Qt's static plugins (libqwindows.a ...) lie under the same prefix as
+    # its libraries.
+    qt_roots = {os.path.dirname(os.path.dirname(a)) for a in archives
+                if os.path.basename(a) == "libQt6Core.a"}
     qt_archives, notice_of, unknown = [], {}, []
     for archive in archives:
         name = os.path.basename(archive)
-        if name.startswith("libQt6"):
+        if name.startswith("libQt6") or any(archive.startswith(r + "/") for r in qt_roots):
             qt_archives.append(archive)
             notice_of[archive] = "Qt.txt"
         elif name == "libjpeg.a":
@@ -149,9 +155,8 @@ def main():
             notice_of[archive] = "GCC-runtime.txt"
         elif archive.startswith("/usr/x86_64-w64-mingw32/lib/"):
             notice_of[archive] = "MinGW-w64.txt"
-        elif Path(archive).resolve().is_relative_to(args.map.resolve().parent.parent) or \
-                not archive.startswith("/"):
-            notice_of[archive] = "GPL-3.0.txt"  # our own libraries
+        elif not archive.startswith("/"):
+            notice_of[archive] = "GPL-3.0.txt"  # our own, named from the build folder
         else:
             unknown.append(archive)
     if unknown:

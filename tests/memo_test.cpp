@@ -36,7 +36,7 @@ class MemoTest : public QObject {
 
 void MemoTest::setTextGivesBackExactly_data() {
     QTest::addColumn<QString>("text");
-    const qsizetype piece = plat::Memo::kPieceLength;
+    const qsizetype piece = plat::kMemoPieceLength;
     QTest::newRow("empty") << QString();
     QTest::newRow("crlf lines") << QStringLiteral("ab\r\nc\r\n\r\nd");
     QTest::newRow("trailing crlf") << QStringLiteral("ab\r\n");
@@ -72,16 +72,16 @@ void MemoTest::setLinesEndsEachLineWithCrLf() {
 
 void MemoTest::longLineIsShownInPiecesButStaysOneLine() {
     plat::Memo memo;
-    const QString line = Repeat(u"x", plat::Memo::kPieceLength * 2 + 5);
+    const QString line = Repeat(u"x", plat::kMemoPieceLength * 2 + 5);
     memo.SetText(line + QStringLiteral("\r\nend"));
     QCOMPARE(memo.blockCount(), 4);
-    QCOMPARE(memo.document()->firstBlock().length() - 1, plat::Memo::kPieceLength);
+    QCOMPARE(memo.document()->firstBlock().length() - 1, plat::kMemoPieceLength);
     QCOMPARE(memo.Text(), line + QStringLiteral("\r\nend"));
 }
 
 void MemoTest::copyGivesWholeLineWithoutPieceBreaks() {
     plat::Memo memo;
-    const QString line = Repeat(u"ab\r", plat::Memo::kPieceLength);
+    const QString line = Repeat(u"ab\r", plat::kMemoPieceLength);
     memo.SetText(line + QStringLiteral("\r\nnext"));
     memo.selectAll();
     memo.copy();
@@ -107,7 +107,7 @@ void MemoTest::pasteBreaksLinesAtAnyLineEnd() {
 
 void MemoTest::hugePasteIsHeldInPieces() {
     plat::Memo memo;
-    const QString huge = Repeat(u"0123456789", plat::Memo::kPieceLength / 2);
+    const QString huge = Repeat(u"0123456789", plat::kMemoPieceLength / 2);
     QApplication::clipboard()->setText(huge);
     memo.paste();
     QCOMPARE(memo.blockCount(), 5);
