@@ -5,38 +5,39 @@
 #include "platform/forms.h"
 #include "platform/shell.h"
 #include "tags/tags.h"
+#include "ui_Unit1.h"
 
-TForm1::TForm1(QWidget* parent) : plat::Form(parent) {
-    ui.setupUi(this);
+TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
     // The entries come from the composer, which reads them back by index.
-    ui.ComboBox2->SetEntries(korvena::CharsetList);
-    ui.ComboBox1->SetEntries(korvena::RobotsList);
-    ui.ComboBox3->SetEntries(korvena::CacheControlList);
+    ui->ComboBox2->SetEntries(korvena::CharsetList);
+    ui->ComboBox1->SetEntries(korvena::RobotsList);
+    ui->ComboBox3->SetEntries(korvena::CacheControlList);
     plat::FinishForm(this);
-    connect(ui.Image2, &plat::Image::click, this, &TForm1::Image2Click);
-    connect(ui.Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
-    connect(ui.TrackBar1, &plat::TrackBar::valueChanged, this, &TForm1::TrackBar1Change);
-    connect(ui.Label11, &plat::Label::click, this, &TForm1::Label11Click);
-    connect(ui.Label11, &plat::Label::mouseMove, this, &TForm1::Label11MouseMove);
-    connect(ui.Label12, &plat::Label::click, this, &TForm1::Label12Click);
-    connect(ui.Label12, &plat::Label::mouseMove, this, &TForm1::Label12MouseMove);
+    connect(ui->Image2, &plat::Image::click, this, &TForm1::Image2Click);
+    connect(ui->Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
+    connect(ui->TrackBar1, &plat::TrackBar::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(ui->Label11, &plat::Label::click, this, &TForm1::Label11Click);
+    connect(ui->Label11, &plat::Label::mouseMove, this, &TForm1::Label11MouseMove);
+    connect(ui->Label12, &plat::Label::click, this, &TForm1::Label12Click);
+    connect(ui->Label12, &plat::Label::mouseMove, this, &TForm1::Label12MouseMove);
     connect(this, &plat::Form::mouseMove, this, &TForm1::FormMouseMove);
 }
 
 void TForm1::Image2Click() {
     korvena::TTagRequest request;
-    request.CharsetIndex = ui.ComboBox2->ItemIndex();
-    request.KeywordsText = plat::ToUtf8(ui.Edit3->text());
-    request.DescriptionText = plat::ToUtf8(ui.Memo1->Text());
-    request.RevisitDays = ui.TrackBar1->value();
-    request.RobotsIndex = ui.ComboBox1->ItemIndex();
-    request.CacheControlIndex = ui.ComboBox3->ItemIndex();
-    request.CopyrightText = plat::ToUtf8(ui.Edit4->text());
-    request.AuthorText = plat::ToUtf8(ui.Edit1->text());
+    request.CharsetIndex = ui->ComboBox2->ItemIndex();
+    request.KeywordsText = plat::ToUtf8(ui->Edit3->text());
+    request.DescriptionText = plat::ToUtf8(ui->Memo1->Text());
+    request.RevisitDays = ui->TrackBar1->value();
+    request.RobotsIndex = ui->ComboBox1->ItemIndex();
+    request.CacheControlIndex = ui->ComboBox3->ItemIndex();
+    request.CopyrightText = plat::ToUtf8(ui->Edit4->text());
+    request.AuthorText = plat::ToUtf8(ui->Edit1->text());
     emit TagsComposed(korvena::ComposeTags(request));
 }
 
-void TForm1::TrackBar1Change() { ui.Label13->SetCaption(QString::number(ui.TrackBar1->value())); }
+void TForm1::TrackBar1Change() { ui->Label13->SetCaption(QString::number(ui->TrackBar1->value())); }
 
 void TForm1::Image2MouseMove() { SetPointer(Qt::PointingHandCursor); }
 
@@ -52,3 +53,6 @@ void TForm1::Label11Click() {
 }
 
 void TForm1::Label12Click() { plat::ShellOpen(QStringLiteral(KORVENA_AUTHOR_PAGE)); }
+
+// Here, where Ui::TForm1 is complete.
+TForm1::~TForm1() = default;

@@ -3,16 +3,21 @@
 // The input window: eight fields, the Done picture and two links.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
-#include "ui_Unit1.h"
+
+namespace Ui {
+class TForm1;  // the controls, made from Unit1.ui
+}
 
 class TForm1 : public plat::Form {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
   signals:
     // The META lines of a Done click, for the output window.
@@ -28,5 +33,5 @@ class TForm1 : public plat::Form {
     void Label11Click();
     void Label12Click();
 
-    Ui::TForm1 ui;
+    std::unique_ptr<Ui::TForm1> ui;
 };

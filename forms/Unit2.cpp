@@ -3,12 +3,13 @@
 #include "forms/Unit2.h"
 
 #include "platform/forms.h"
+#include "ui_Unit2.h"
 
-TForm2::TForm2(QWidget* parent) : plat::Form(parent) {
-    ui.setupUi(this);
+TForm2::TForm2(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm2>()) {
+    ui->setupUi(this);
     plat::FinishForm(this);
     // The caption says what the text holds; a screen reader says it too.
-    ui.Memo1->setAccessibleName(windowTitle());
+    ui->Memo1->setAccessibleName(windowTitle());
 }
 
 void TForm2::ShowTags(const std::vector<std::string>& lines) {
@@ -17,5 +18,8 @@ void TForm2::ShowTags(const std::vector<std::string>& lines) {
         raise();
         activateWindow();
     }
-    ui.Memo1->SetLines(lines);
+    ui->Memo1->SetLines(lines);
 }
+
+// Here, where Ui::TForm2 is complete.
+TForm2::~TForm2() = default;

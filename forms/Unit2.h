@@ -3,21 +3,26 @@
 // The output window: shows the META lines of the last request for copying.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
-#include "ui_Unit2.h"
+
+namespace Ui {
+class TForm2;  // the controls, made from Unit2.ui
+}
 
 class TForm2 : public plat::Form {
     Q_OBJECT
   public:
     explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
 
     // Brings the window up (it takes the focus only if it was hidden) and
     // puts the lines in its text box, CR LF after each; earlier text goes.
     void ShowTags(const std::vector<std::string>& lines);
 
   private:
-    Ui::TForm2 ui;
+    std::unique_ptr<Ui::TForm2> ui;
 };
