@@ -10,10 +10,8 @@ int main(int argc, char** argv) {
     plat::Application Application(argc, argv);
     Application.Initialize();
     Application.SetTitle(QStringLiteral("Корвена"));
-    TForm1* Form1 = nullptr;
-    TForm2* Form2 = nullptr;
-    Application.CreateForm(Form1);
-    Application.CreateForm(Form2);
+    TForm1* Form1 = Application.CreateForm<TForm1>();
+    TForm2* Form2 = Application.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
     return Application.Run();
 }

@@ -62,10 +62,8 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     plat::Application app(qtArgc, argv);
     app.Initialize();
-    TForm1* Form1 = nullptr;
-    TForm2* Form2 = nullptr;
-    app.CreateForm(Form1);
-    app.CreateForm(Form2);
+    TForm1* Form1 = app.CreateForm<TForm1>();
+    TForm2* Form2 = app.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
     auto* input = Form1->findChild<plat::Memo*>(QStringLiteral("Memo1"));
     auto* done = Form1->findChild<QWidget*>(QStringLiteral("Image2"));

@@ -22,7 +22,7 @@ namespace plat {
 namespace {
 
 // Settings that must be in place before the QApplication exists.
-int BeforeQt() {
+void BeforeQt() {
 #ifdef Q_OS_WIN
     // Under Wine, Qt's GDI font engine spaces small text unevenly ("META"
     // and the next word run together); FreeType on the same fonts reads well.
@@ -33,17 +33,21 @@ int BeforeQt() {
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
 #endif
-    return 0;
+}
+
+std::unique_ptr<QApplication> MakeQtApplication(int& argc, char** argv) {
+    BeforeQt();
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 }  // namespace
 
-Application::Application(int& argc, char** argv)
-    : app_((BeforeQt(), std::make_unique<QApplication>(argc, argv))) {}
+Application::Application(int& argc, char** argv) : app_(MakeQtApplication(argc, argv)) {}
 
 Application::~Application() {
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
-        delete *it;
+    // The last created goes first, as each may know the ones before it.
+    while (!forms_.empty()) {
+        forms_.pop_back();
     }
 }
 
@@ -84,11 +88,11 @@ void Application::SetTitle(const QString& title) {
     QApplication::setApplicationName(title);
 }
 
-void Application::Adopt(Form* form) {
+void Application::Adopt(std::unique_ptr<Form> form) {
     // Qt ends the loop when the last window that quits on close is closed:
     // only the main window is such a window.
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
-    forms_.push_back(form);
+    forms_.push_back(std::move(form));
 }
 
 int Application::Run() {

@@ -31,23 +31,26 @@ class Application {
     // The title the task bar shows for the program.
     void SetTitle(const QString& title);
 
-    // Creates a window and keeps it until the program ends. The first one
-    // becomes the main window: closing it ends the loop, even while other
-    // windows are open; closing any other only hides it.
+    // Creates a window, owned by the application until the program ends.
+    // The first one becomes the main window: closing it ends the loop, even
+    // while other windows are open; closing any other only hides it.
     template <class T>
-    void CreateForm(T*& form) {
-        form = new T();
-        Adopt(form);
+    T* CreateForm() {
+        auto form = std::make_unique<T>();
+        T* created = form.get();
+        Adopt(std::move(form));
+        return created;
     }
 
     // Shows the main window and runs the message loop until it closes.
     int Run();
 
   private:
-    void Adopt(Form* form);
+    void Adopt(std::unique_ptr<Form> form);
 
     std::unique_ptr<QApplication> app_;
-    std::vector<Form*> forms_;
+    // After app_: the windows go before the application object does.
+    std::vector<std::unique_ptr<Form>> forms_;
 };
 
 }  // namespace plat

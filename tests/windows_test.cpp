@@ -592,8 +592,8 @@ void WindowsTest::qtTextsAreBulgarianOnAnyDesktop() {
 
 void WindowsTest::closingInputWindowEndsProgram() {
     cleanup();
-    app_.CreateForm(Form1);
-    app_.CreateForm(Form2);
+    Form1 = app_.CreateForm<TForm1>();
+    Form2 = app_.CreateForm<TForm2>();
     bool outputWasOpen = false;
     QTimer::singleShot(0, [this, &outputWasOpen] {
         Form2->ShowTags({"<META name=\"Author\" content=\"x\">"});
