@@ -18,6 +18,16 @@ namespace plat {
 
 Form::Form(QWidget* parent) : QWidget(parent), Designed(this) { setMouseTracking(true); }
 
+void Form::setOuterMinimumSize(QSize size) {
+    outerMinimum_ = size;
+    // Also the size it opens at, until it knows its frame and fits itself:
+    // under X11 a window that was never sized opened at the screen's corner
+    // instead of its designed place.
+    if (!testAttribute(Qt::WA_Resized)) {
+        resize(size);
+    }
+}
+
 void Form::setColor(const QString& name) {
     color_ = name;
     // The system's button-face colour as the background, whatever the

@@ -34,8 +34,11 @@ class Form : public QWidget, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
-    // Smallest outer size, frame included.
+    // Smallest outer size, frame included: the window sizes itself to its
+    // controls (auto-size).
     Q_PROPERTY(QSize outerMinimumSize READ outerMinimumSize WRITE setOuterMinimumSize)
+    // Or a client area of one size that the user cannot change.
+    Q_PROPERTY(QSize fixedClientSize READ size WRITE setFixedClientSize)
     // Screen place of the frame's top-left corner.
     Q_PROPERTY(QPoint position READ position WRITE setPosition)
     // The control that has the focus when the window opens.
@@ -46,7 +49,8 @@ class Form : public QWidget, public Designed {
     explicit Form(QWidget* parent = nullptr);
 
     QSize outerMinimumSize() const { return outerMinimum_; }
-    void setOuterMinimumSize(QSize size) { outerMinimum_ = size; }
+    void setOuterMinimumSize(QSize size);
+    void setFixedClientSize(QSize size) { setFixedSize(size); }
     QPoint position() const { return pos(); }
     void setPosition(QPoint place) { move(place); }
     QString activeControl() const { return activeControl_; }

@@ -30,6 +30,10 @@ xdotool windowactivate --sync "$input"
 
 # Client origin of the input window, whatever frame the window manager adds.
 read -r ox oy < <(client_origin "$input")
+# The frame's top-left corner stands where the window was designed to open.
+read -r left _ top _ < <(xprop -id "$input" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ "$((ox - left)),$((oy - top))" = "253,254" ] ||
+  fail "input window opened at $((ox - left)),$((oy - top)), not 253,254"
 
 # The window keeps the size of its controls: a drag on its corner or a
 # maximise leaves it as it was.
