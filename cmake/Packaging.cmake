@@ -14,17 +14,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVENA_MAINTAINER}")
 # Debian's copyright file and changelog.
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
-# Debian wants these gzipped with no name or time stamp inside.
-foreach(doc debian/changelog res/korvena.1)
-  get_filename_component(name ${doc} NAME)
-  set(from ${CMAKE_BINARY_DIR}/${doc})
-  if(NOT EXISTS ${from})
-    set(from ${PROJECT_SOURCE_DIR}/${doc})
-  endif()
-  execute_process(COMMAND gzip -9nc ${from} OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/${name}.gz
-                  COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${from})
+# Debian wants these gzipped with no name or time stamp inside; made when
+# building, from the configured changelog and the manual page's source.
+set(gzipped "")
+foreach(from ${CMAKE_BINARY_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/res/korvena.1)
+  get_filename_component(name ${from} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/${name}.gz
+                     COMMAND gzip -9nc ${from} > ${CMAKE_BINARY_DIR}/debian/${name}.gz
+                     DEPENDS ${from}
+                     COMMENT "Compressing ${name}"
+                     VERBATIM)
+  list(APPEND gzipped ${CMAKE_BINARY_DIR}/debian/${name}.gz)
 endforeach()
+add_custom_target(debian-docs ALL DEPENDS ${gzipped})
 install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/debian/korvena.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

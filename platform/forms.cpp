@@ -79,8 +79,14 @@ void NameFieldsByLabels(const QList<QWidget*>& widgets) {
             }
         }
         QWidget* field = it.key();
-        if (field->accessibleName().isEmpty()) {
-            field->setAccessibleName(name.join(QLatin1Char(' ')));
+        // Qt names most fields by their label (the buddy) itself; not an
+        // editable drop-down list (named by its text) nor a field with two
+        // labels (named by one). Only those get a name here.
+        const QString joined = name.join(QLatin1Char(' '));
+        const QAccessibleInterface* own = QAccessible::queryAccessibleInterface(field);
+        if (field->accessibleName().isEmpty() &&
+            (own == nullptr || own->text(QAccessible::Name) != joined)) {
+            field->setAccessibleName(joined);
         }
         if (field->accessibleDescription().isEmpty()) {
             field->setAccessibleDescription(tip);
