@@ -18,9 +18,14 @@ namespace plat {
 
 class Memo : public QPlainTextEdit {
     Q_OBJECT
-    // Qt's plainText would give the shown text, stand-ins and all; through a
-    // Memo it gives the exact text.
-    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText)
+    // QPlainTextEdit's toPlainText() and setPlainText() are not virtual and
+    // stay as Qt has them: they read and write the document as shown, with
+    // stand-ins and long lines in pieces. Memo does not hide them, so that a
+    // caller gets the same text whether it holds a Memo* or a
+    // QPlainTextEdit*; the exact text is Text() and SetText(). The plainText
+    // property is reached through the meta-object whatever the pointer, so it
+    // can give the exact text everywhere, and does.
+    Q_PROPERTY(QString plainText READ Text WRITE SetText)
   public:
     explicit Memo(QWidget* parent = nullptr);
 
@@ -30,10 +35,6 @@ class Memo : public QPlainTextEdit {
     void SetText(QStringView text);
     // Replaces the text by the lines (UTF-8), each followed by CR LF.
     void SetLines(const std::vector<std::string>& lines);
-
-    // The familiar calls answer as Text() and SetText() do.
-    QString toPlainText() const { return Text(); }
-    void setPlainText(const QString& text) { SetText(text); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

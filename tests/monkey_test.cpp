@@ -148,7 +148,7 @@ void MonkeyTest::outputAlwaysHoldsWhatFieldsCompose() {
             QStringLiteral("seed %1 (KORVENA_MONKEY_SEED=%1), click %2").arg(seed).arg(click);
         QVERIFY2(form2.isVisible(), qPrintable(context));
         QVERIFY2(output->Text() == expected, qPrintable(context));
-        QVERIFY2(output->toPlainText() == expected, qPrintable(context));
+        QVERIFY2(output->property("plainText").toString() == expected, qPrintable(context));
         for (plat::ComboBox* box : {robots, charset, cache}) {
             QVERIFY2(box->currentIndex() == shown(box), qPrintable(context));
         }

@@ -685,12 +685,12 @@ void WindowsTest::eachEntryWritesItsValue() {
 void WindowsTest::qtCallsAnswerAsPlatformCalls() {
     auto* memo = Find<plat::Memo>(Form1, "Memo1");
     const QString text = QStringLiteral("a\rb\r\nc");
-    memo->setPlainText(text);
+    // Through a plain QObject*, as Qt's own code and a designer file reach it.
+    QObject* object = memo;
+    QVERIFY(object->setProperty("plainText", text));
     QCOMPARE(memo->Text(), text);
-    QCOMPARE(memo->toPlainText(), text);
-    QCOMPARE(memo->property("plainText").toString(), text);
     memo->SetText(QStringLiteral("x\ny"));
-    QCOMPARE(memo->toPlainText(), QStringLiteral("x\ny"));
+    QCOMPARE(object->property("plainText").toString(), QStringLiteral("x\ny"));
 
     ShowInput();
     auto* box = Find<plat::ComboBox>(Form1, "ComboBox2");
