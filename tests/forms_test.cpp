@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
-#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 #include <initializer_list>
@@ -19,9 +18,8 @@
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "opener_spy.h"
 #include "platform/application.h"
-#include "platform/jpeg.h"
-#include "platform/shell.h"
 #include "platform/trackbar.h"
 #include "tags/tags.h"
 
@@ -29,30 +27,6 @@ namespace {
 
 const QString kWindowHint = QStringLiteral(
     "Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт");
-
-// Records what the links ask the desktop to open, instead of a browser.
-// Takes what the desktop is asked to open for the given schemes, for as long
-// as it lives: a failed check that returns early leaves no handler behind.
-class OpenerSpy : public QObject {
-    Q_OBJECT
-  public:
-    explicit OpenerSpy(std::initializer_list<const char*> schemes) : schemes_(schemes) {
-        for (const char* scheme : schemes_) {
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-        }
-    }
-    ~OpenerSpy() override {
-        for (const char* scheme : schemes_) {
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        }
-    }
-    QList<QUrl> opened;
-  public slots:
-    void open(const QUrl& url) { opened.append(url); }
-
-  private:
-    std::vector<const char*> schemes_;
-};
 
 // Types any text as key presses, one character at a time; QTest::keyClicks
 // takes Latin-1 only.
@@ -76,10 +50,10 @@ T* Find(QWidget* form, const char* name) {
 
 }  // namespace
 
-class WindowsTest : public QObject {
+class FormsTest : public QObject {
     Q_OBJECT
   public:
-    explicit WindowsTest(plat::Application& app) : app_(app) {}
+    explicit FormsTest(plat::Application& app) : app_(app) {}
 
   private slots:
     void init();
@@ -104,11 +78,9 @@ class WindowsTest : public QObject {
     void closingOutputHidesItAndKeepsText();
     void windowsOpenAtTheirPlacesAndSizes();
     void labelsFitLeftOfTheFields();
-    void picturesDecodeAndBadDataStaysBlack();
+    void picturesDecodeAtTheirSizes();
     void helpLinkFallsBackToInstalledCopy();
-    void openerTakesWebAddressesAndLocalFilesOnly();
     void doneAndLinksAreAnnouncedAsButtonAndLinks();
-    void qtTextsAreBulgarianOnAnyDesktop();
     void closingInputWindowEndsProgram();
     void inputWindowKeepsItsSizeAfterDragAndMaximise();
     void tabInOutputMovesFocusAndWritesNothing();
@@ -158,7 +130,7 @@ class WindowsTest : public QObject {
     bool ownForms_ = false;
 };
 
-void WindowsTest::init() {
+void FormsTest::init() {
     Form1 = new TForm1();
     Form2 = new TForm2();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
@@ -166,7 +138,7 @@ void WindowsTest::init() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-void WindowsTest::cleanup() {
+void FormsTest::cleanup() {
     if (ownForms_) {
         delete Form1;
         delete Form2;
@@ -176,7 +148,7 @@ void WindowsTest::cleanup() {
     ownForms_ = false;
 }
 
-void WindowsTest::allEightFieldsReachTheOutput() {
+void FormsTest::allEightFieldsReachTheOutput() {
     ShowInput();
     Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Уеб Студио"));
     Type(Find<QLineEdit>(Form1, "Edit3"), QStringLiteral("мета,тагове"));
@@ -213,7 +185,7 @@ void WindowsTest::allEightFieldsReachTheOutput() {
     QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Уеб Студио"));
 }
 
-void WindowsTest::doneWithNothingFilledShowsEmptyOutput() {
+void FormsTest::doneWithNothingFilledShowsEmptyOutput() {
     ShowInput();
     QVERIFY(!Form2->isVisible());
     ClickDone();
@@ -221,7 +193,7 @@ void WindowsTest::doneWithNothingFilledShowsEmptyOutput() {
     QCOMPARE(Output(), QString());
 }
 
-void WindowsTest::secondDoneReplacesFirst() {
+void FormsTest::secondDoneReplacesFirst() {
     ShowInput();
     auto* author = Find<QLineEdit>(Form1, "Edit1");
     Type(author, QStringLiteral("първи"));
@@ -234,7 +206,7 @@ void WindowsTest::secondDoneReplacesFirst() {
     QCOMPARE(Output(), QStringLiteral("<META name=\"Author\" content=\"втори\">\r\n"));
 }
 
-void WindowsTest::outputIsActivatedOnlyWhenItWasHidden() {
+void FormsTest::outputIsActivatedOnlyWhenItWasHidden() {
     ShowInput();
     ClickDone();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
@@ -247,7 +219,7 @@ void WindowsTest::outputIsActivatedOnlyWhenItWasHidden() {
     QVERIFY(Form2->isVisible());
 }
 
-void WindowsTest::typedTextThatIsNoEntryGivesNoLine() {
+void FormsTest::typedTextThatIsNoEntryGivesNoLine() {
     ShowInput();
     auto* charset = Find<plat::ComboBox>(Form1, "ComboBox2");
     QCOMPARE(charset->currentText(), QStringLiteral("Изберете"));
@@ -261,7 +233,7 @@ void WindowsTest::typedTextThatIsNoEntryGivesNoLine() {
     QCOMPARE(Output(), QString());
 }
 
-void WindowsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
+void FormsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
     ShowInput();
     auto* memo = Find<plat::Memo>(Form1, "Memo1");
     Type(memo, QStringLiteral("Първи ред"));
@@ -275,7 +247,7 @@ void WindowsTest::nonLatinAndMultiLineDescriptionArriveIntact() {
              3);  // two lines and the empty one after
 }
 
-void WindowsTest::readoutFollowsTrackBarByKeys() {
+void FormsTest::readoutFollowsTrackBarByKeys() {
     ShowInput();
     auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
     auto* readout = Find<plat::Label>(Form1, "Label13");
@@ -296,7 +268,7 @@ void WindowsTest::readoutFollowsTrackBarByKeys() {
     QCOMPARE(Output(), QString());  // back at 0: no revisit line
 }
 
-void WindowsTest::readoutFollowsTrackBarByMouse() {
+void FormsTest::readoutFollowsTrackBarByMouse() {
     ShowInput();
     auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
     auto* readout = Find<plat::Label>(Form1, "Label13");
@@ -323,7 +295,7 @@ void WindowsTest::readoutFollowsTrackBarByMouse() {
     QCOMPARE(Output(), QStringLiteral("<META name=\"revisit-after\" content=\"60 days\">\r\n"));
 }
 
-void WindowsTest::tipsOfLabelsAndTrackBar_data() {
+void FormsTest::tipsOfLabelsAndTrackBar_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("tip");
     QTest::newRow("Label1") << "Label1"
@@ -348,7 +320,7 @@ void WindowsTest::tipsOfLabelsAndTrackBar_data() {
     }
 }
 
-void WindowsTest::tipsOfLabelsAndTrackBar() {
+void FormsTest::tipsOfLabelsAndTrackBar() {
     QFETCH(QString, control);
     QFETCH(QString, tip);
     QWidget* widget = control == QLatin1String("Form1") ? static_cast<QWidget*>(Form1)
@@ -357,7 +329,7 @@ void WindowsTest::tipsOfLabelsAndTrackBar() {
     QCOMPARE(widget->toolTip(), tip);
 }
 
-void WindowsTest::hoverShowsWindowHintOverCacheControlLabel() {
+void FormsTest::hoverShowsWindowHintOverCacheControlLabel() {
     ShowInput();
     auto* label = Find<plat::Label>(Form1, "Label8");
     QTest::mouseMove(label, QPoint(5, 5));
@@ -366,7 +338,7 @@ void WindowsTest::hoverShowsWindowHintOverCacheControlLabel() {
     QToolTip::hideText();
 }
 
-void WindowsTest::focusStartsOnAuthorAndFollowsTabOrder() {
+void FormsTest::focusStartsOnAuthorAndFollowsTabOrder() {
     ShowInput();
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>(Form1, "Edit1"));
     const char* order[] = {"Edit3",     "Memo1",     "ComboBox1", "Edit4",
@@ -382,7 +354,7 @@ void WindowsTest::focusStartsOnAuthorAndFollowsTabOrder() {
     }
 }
 
-void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
+void FormsTest::pointerTurnsToHandOverDoneAndLinks() {
     ShowInput();
     const auto pointer = [this] { return Form1->cursor().shape(); };
     const auto moveTo = [](QWidget* w) { QTest::mouseMove(w, QPoint(3, w->height() / 2)); };
@@ -406,7 +378,7 @@ void WindowsTest::pointerTurnsToHandOverDoneAndLinks() {
     QVERIFY(!Find<QWidget>(Form1, "Image2")->testAttribute(Qt::WA_SetCursor));
 }
 
-void WindowsTest::controlsKeepTheirOwnPointer() {
+void FormsTest::controlsKeepTheirOwnPointer() {
     ShowInput();
     Form1->SetPointer(Qt::PointingHandCursor);
     QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->cursor().shape(), Qt::IBeamCursor);
@@ -418,7 +390,7 @@ void WindowsTest::controlsKeepTheirOwnPointer() {
     }
 }
 
-void WindowsTest::linksAskTheOpenerForTheirTargets() {
+void FormsTest::linksAskTheOpenerForTheirTargets() {
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("help/index.html"));
     QVERIFY(Touch(page));
@@ -427,14 +399,14 @@ void WindowsTest::linksAskTheOpenerForTheirTargets() {
                                   QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE))}));
 }
 
-void WindowsTest::helpLinkWithoutHelpPageDoesNothing() {
+void FormsTest::helpLinkWithoutHelpPageDoesNothing() {
     QTemporaryDir empty;
     QVERIFY(ClickLinks(empty.path(), {"Label11"}).isEmpty());
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form2->isVisible());
 }
 
-void WindowsTest::closingOutputHidesItAndKeepsText() {
+void FormsTest::closingOutputHidesItAndKeepsText() {
     ShowInput();
     Type(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("(c)"));
     ClickDone();
@@ -445,7 +417,7 @@ void WindowsTest::closingOutputHidesItAndKeepsText() {
     QVERIFY(Form1->isVisible());
 }
 
-void WindowsTest::windowsOpenAtTheirPlacesAndSizes() {
+void FormsTest::windowsOpenAtTheirPlacesAndSizes() {
     ShowInput();
     QCOMPARE(Form1->pos(), QPoint(253, 254));
     QVERIFY(Form1->frameGeometry().width() >= 410);
@@ -468,7 +440,7 @@ void WindowsTest::windowsOpenAtTheirPlacesAndSizes() {
     QCOMPARE(Form2->font().pixelSize(), 11);
 }
 
-void WindowsTest::labelsFitLeftOfTheFields() {
+void FormsTest::labelsFitLeftOfTheFields() {
     // Labels size themselves to their text in whatever font stands in for the
     // font the definition names; in the left column they must not run under the fields.
     for (const char* name : {"Label9", "Label2", "Label1", "Label4", "Label5", "Label6", "Label8",
@@ -481,28 +453,12 @@ void WindowsTest::labelsFitLeftOfTheFields() {
     QVERIFY(readout->geometry().right() < Find<QWidget>(Form1, "Label14")->x());
 }
 
-void WindowsTest::picturesDecodeAndBadDataStaysBlack() {
+void FormsTest::picturesDecodeAtTheirSizes() {
     QCOMPARE(Find<plat::Image>(Form1, "Image1")->decoded().size(), QSize(290, 40));
     QCOMPARE(Find<plat::Image>(Form1, "Image2")->decoded().size(), QSize(120, 35));
-
-    QFile banner(QStringLiteral(":/res/banner.jpg"));
-    QVERIFY(banner.open(QIODevice::ReadOnly));
-    const QByteArray good = banner.readAll();
-    const QByteArray bad[] = {QByteArray(), QByteArray("not a picture"), good.left(20),
-                              QByteArray(4096, '\xff')};
-    for (const QByteArray& data : bad) {
-        QVERIFY(plat::DecodeJpeg(data).isNull());
-    }
-
-    plat::Image image;
-    image.resize(30, 20);
-    image.setPicture(QStringLiteral(":/res/missing.jpg"));
-    const QImage shot = image.grab().toImage();
-    QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));
-    QCOMPARE(shot.pixelColor(29, 19), QColor(Qt::black));
 }
 
-void WindowsTest::helpLinkFallsBackToInstalledCopy() {
+void FormsTest::helpLinkFallsBackToInstalledCopy() {
     // Started from a desktop menu the working directory is the home folder:
     // the help installed beside the program is opened instead.
     const QDir exeDir(QCoreApplication::applicationDirPath());
@@ -515,34 +471,7 @@ void WindowsTest::helpLinkFallsBackToInstalledCopy() {
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
 }
 
-void WindowsTest::openerTakesWebAddressesAndLocalFilesOnly() {
-    QTemporaryDir dir;
-    const QString page =
-        dir.filePath(QStringLiteral("page.html"));  // absolute, with a drive on Windows
-    QVERIFY(Touch(page));
-    struct Case {
-        QString target;
-        QUrl opened;  // empty: refused
-    };
-    const Case cases[] = {
-        {QStringLiteral("https://x.example/a?b=1"),
-         QUrl(QStringLiteral("https://x.example/a?b=1"))},
-        {QStringLiteral("http://x.example"), QUrl(QStringLiteral("http://x.example"))},
-        {page, QUrl::fromLocalFile(page)},
-        {dir.filePath(QStringLiteral("missing.html")), QUrl()},
-        {QStringLiteral("file://") + page, QUrl()},
-        {QStringLiteral("javascript:alert(1)"), QUrl()},
-        {QStringLiteral("https://"), QUrl()},
-    };
-    OpenerSpy spy{"file", "http", "https", "javascript"};
-    for (const Case& c : cases) {
-        spy.opened.clear();
-        QCOMPARE(plat::ShellOpen(c.target), !c.opened.isEmpty());
-        QCOMPARE(spy.opened, c.opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.opened});
-    }
-}
-
-void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
+void FormsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
     struct Expected {
         const char* control;
         QAccessible::Role role;
@@ -578,19 +507,7 @@ void WindowsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
     QTRY_VERIFY(Form2->isVisible());
 }
 
-void WindowsTest::qtTextsAreBulgarianOnAnyDesktop() {
-    QTranslator bulgarian;
-    QVERIFY(plat::LoadQtTranslations(bulgarian, QLocale(QLocale::Bulgarian, QLocale::Bulgaria)));
-    const QString undo = bulgarian.translate("QLineEdit", "&Undo");
-    QVERIFY(!undo.isEmpty());
-    QVERIFY(undo != QLatin1String("&Undo"));
-    QTranslator english;
-    QVERIFY(!plat::LoadQtTranslations(english, QLocale(QLocale::C)));
-    // The program speaks Bulgarian though the tests run in the C locale.
-    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
-}
-
-void WindowsTest::closingInputWindowEndsProgram() {
+void FormsTest::closingInputWindowEndsProgram() {
     cleanup();
     Form1 = app_.CreateForm<TForm1>();
     Form2 = app_.CreateForm<TForm2>();
@@ -610,7 +527,7 @@ void WindowsTest::closingInputWindowEndsProgram() {
     Form2 = nullptr;
 }
 
-void WindowsTest::inputWindowKeepsItsSizeAfterDragAndMaximise() {
+void FormsTest::inputWindowKeepsItsSizeAfterDragAndMaximise() {
     ShowInput();
     const QSize fitted = Form1->size();
     QVERIFY(fitted.width() >= Form1->childrenRect().right() + 1);
@@ -624,7 +541,7 @@ void WindowsTest::inputWindowKeepsItsSizeAfterDragAndMaximise() {
     QVERIFY(Form1->isVisible());
 }
 
-void WindowsTest::tabInOutputMovesFocusAndWritesNothing() {
+void FormsTest::tabInOutputMovesFocusAndWritesNothing() {
     ShowInput();
     ClickDone();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
@@ -636,7 +553,7 @@ void WindowsTest::tabInOutputMovesFocusAndWritesNothing() {
     QVERIFY(Find<plat::Memo>(Form1, "Memo1")->tabChangesFocus());
 }
 
-void WindowsTest::dropDownRowsAreThirteenPixels() {
+void FormsTest::dropDownRowsAreThirteenPixels() {
     for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
         auto* box = Find<plat::ComboBox>(Form1, name);
         box->showPopup();
@@ -648,7 +565,7 @@ void WindowsTest::dropDownRowsAreThirteenPixels() {
     }
 }
 
-void WindowsTest::eachEntryWritesItsValue_data() {
+void FormsTest::eachEntryWritesItsValue_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("line");
@@ -667,7 +584,7 @@ void WindowsTest::eachEntryWritesItsValue_data() {
         QStringLiteral("<META HTTP-EQUIV=\"Cache-Control\" content=\"%1\">"));
 }
 
-void WindowsTest::eachEntryWritesItsValue() {
+void FormsTest::eachEntryWritesItsValue() {
     QFETCH(QString, box);
     QFETCH(int, row);
     QFETCH(QString, line);
@@ -682,7 +599,7 @@ void WindowsTest::eachEntryWritesItsValue() {
     QCOMPARE(Output(), line + QStringLiteral("\r\n"));
 }
 
-void WindowsTest::qtCallsAnswerAsPlatformCalls() {
+void FormsTest::qtCallsAnswerAsPlatformCalls() {
     auto* memo = Find<plat::Memo>(Form1, "Memo1");
     const QString text = QStringLiteral("a\rb\r\nc");
     // Through a plain QObject*, as Qt's own code and a designer file reach it.
@@ -710,7 +627,7 @@ void WindowsTest::qtCallsAnswerAsPlatformCalls() {
     QCOMPARE(box->lineEdit()->cursorPosition(), 11);
 }
 
-void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
+void FormsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
@@ -739,7 +656,7 @@ void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
                                << "Cache-Control:" << QString();
 }
 
-void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
+void FormsTest::fieldsAreNamedAndDescribedByTheirLabels() {
     QFETCH(QString, field);
     QFETCH(QString, name);
     QFETCH(QString, description);
@@ -759,7 +676,7 @@ void WindowsTest::fieldsAreNamedAndDescribedByTheirLabels() {
     QVERIFY(qobject_cast<QLabel*>(labels.first().first->object()) != nullptr);
 }
 
-void WindowsTest::windowsAndBannerAreAnnounced() {
+void FormsTest::windowsAndBannerAreAnnounced() {
     QAccessibleInterface* input = QAccessible::queryAccessibleInterface(Form1);
     QCOMPARE(input->role(), QAccessible::Window);
     QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Корвена"));
@@ -781,7 +698,7 @@ void WindowsTest::windowsAndBannerAreAnnounced() {
              Form2->windowTitle());
 }
 
-void WindowsTest::ctrlEnterRunsDoneFromEveryField_data() {
+void FormsTest::ctrlEnterRunsDoneFromEveryField_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -794,7 +711,7 @@ void WindowsTest::ctrlEnterRunsDoneFromEveryField_data() {
     }
 }
 
-void WindowsTest::ctrlEnterRunsDoneFromEveryField() {
+void FormsTest::ctrlEnterRunsDoneFromEveryField() {
     QFETCH(QString, field);
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -813,7 +730,7 @@ void WindowsTest::ctrlEnterRunsDoneFromEveryField() {
     QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->Text(), QStringLiteral("два реда"));
 }
 
-void WindowsTest::ctrlEnterInOpenListClosesItAndRunsDoneOnce() {
+void FormsTest::ctrlEnterInOpenListClosesItAndRunsDoneOnce() {
     ShowInput();
     auto* robots = Find<plat::ComboBox>(Form1, "ComboBox1");
     robots->setFocus();
@@ -831,7 +748,7 @@ void WindowsTest::ctrlEnterInOpenListClosesItAndRunsDoneOnce() {
     QCOMPARE(Output(), QString());
 }
 
-void WindowsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
+void FormsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
     ShowInput();
     QSignalSpy done(Form1, &TForm1::TagsComposed);
     auto* memo = Find<plat::Memo>(Form1, "Memo1");
@@ -863,8 +780,8 @@ int main(int argc, char** argv) {
     plat::Application app(argc, argv);
     app.Initialize();
     app.SetTitle(QStringLiteral("Корвена"));
-    WindowsTest test(app);
+    FormsTest test(app);
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "windows_test.moc"
+#include "forms_test.moc"

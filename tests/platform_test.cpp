@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The platform layer's own services, without the windows: the JPEG decoder,
+// the opener behind the links and Qt's translations.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "opener_spy.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/jpeg.h"
+#include "platform/shell.h"
+
+namespace {
+
+bool Touch(const QString& path) {
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
+}
+
+}  // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void badPicturesDecodeToNothingAndDrawBlack();
+    void openerTakesWebAddressesAndLocalFilesOnly();
+    void qtTextsAreBulgarianOnAnyDesktop();
+};
+
+void PlatformTest::badPicturesDecodeToNothingAndDrawBlack() {
+    QFile banner(QStringLiteral(":/res/banner.jpg"));
+    QVERIFY(banner.open(QIODevice::ReadOnly));
+    const QByteArray good = banner.readAll();
+    QCOMPARE(plat::DecodeJpeg(good).size(), QSize(290, 40));
+    const QByteArray bad[] = {QByteArray(), QByteArray("not a picture"), good.left(20),
+                              QByteArray(4096, '\xff')};
+    for (const QByteArray& data : bad) {
+        QVERIFY(plat::DecodeJpeg(data).isNull());
+    }
+
+    plat::Image image;
+    image.resize(30, 20);
+    image.setPicture(QStringLiteral(":/res/missing.jpg"));
+    const QImage shot = image.grab().toImage();
+    QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(29, 19), QColor(Qt::black));
+}
+
+void PlatformTest::openerTakesWebAddressesAndLocalFilesOnly() {
+    QTemporaryDir dir;
+    const QString page =
+        dir.filePath(QStringLiteral("page.html"));  // absolute, with a drive on Windows
+    QVERIFY(Touch(page));
+    struct Case {
+        QString target;
+        QUrl opened;  // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://x.example/a?b=1"),
+         QUrl(QStringLiteral("https://x.example/a?b=1"))},
+        {QStringLiteral("http://x.example"), QUrl(QStringLiteral("http://x.example"))},
+        {page, QUrl::fromLocalFile(page)},
+        {dir.filePath(QStringLiteral("missing.html")), QUrl()},
+        {QStringLiteral("file://") + page, QUrl()},
+        {QStringLiteral("javascript:alert(1)"), QUrl()},
+        {QStringLiteral("https://"), QUrl()},
+    };
+    OpenerSpy spy{"file", "http", "https", "javascript"};
+    for (const Case& c : cases) {
+        spy.opened.clear();
+        QCOMPARE(plat::ShellOpen(c.target), !c.opened.isEmpty());
+        QCOMPARE(spy.opened, c.opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.opened});
+    }
+}
+
+void PlatformTest::qtTextsAreBulgarianOnAnyDesktop() {
+    QTranslator bulgarian;
+    QVERIFY(plat::LoadQtTranslations(bulgarian, QLocale(QLocale::Bulgarian, QLocale::Bulgaria)));
+    const QString undo = bulgarian.translate("QLineEdit", "&Undo");
+    QVERIFY(!undo.isEmpty());
+    QVERIFY(undo != QLatin1String("&Undo"));
+    QTranslator english;
+    QVERIFY(!plat::LoadQtTranslations(english, QLocale(QLocale::C)));
+    // The program speaks Bulgarian though the tests run in the C locale.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+}
+
+int main(int argc, char** argv) {
+    plat::Application app(argc, argv);
+    app.Initialize();
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "platform_test.moc"
