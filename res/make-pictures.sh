@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-# The banner (290 x 40): the product name in gold, glowing, on black.
+# The banner (290 x 40): the product name in gold, glowing, on black. One
+# file serves the window (embedded) and the help page beside it.
 convert -size 290x40 xc:black \
   \( -size 290x40 xc:black -font "$serif" -pointsize 30 -fill '#ff9800' -stroke '#ff9800' \
      -strokewidth 4 -gravity center -annotate +0+1 'КОРВЕНА' -blur 0x6 -level 0,90% \) \
@@ -17,7 +18,7 @@ convert -size 290x40 xc:black \
      \( -size 290x40 xc:none -font "$serif" -pointsize 30 -stroke none -fill white \
         -gravity center -annotate +0+1 'КОРВЕНА' \) -compose DstIn -composite \) \
   -compose Over -composite \
-  -quality 95 banner.jpg
+  -quality 95 ../help/banner.jpg
 
 # The Done face (120 x 35): ГОТОВО in white on a blue rounded button.
 convert -size 120x35 xc:black \
