@@ -2,13 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 // Sets up the application, creates both windows, wires the input window's
 // result to the output window, and runs until the input window closes.
+#include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
     plat::Application Application(argc, argv);
-    Application.Initialize();
+    Application.Initialize(korvena::Identity());
     Application.SetTitle(QStringLiteral("Корвена"));
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();

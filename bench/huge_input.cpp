@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
 
     int qtArgc = 1;
     plat::Application app(qtArgc, argv);
-    app.Initialize();
+    app.Initialize(korvena::Identity());
     TForm1* Form1 = app.CreateForm<TForm1>();
     TForm2* Form2 = app.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);

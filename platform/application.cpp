@@ -51,24 +51,21 @@ Application::~Application() {
     }
 }
 
-void Application::Initialize() {
-    QApplication::setApplicationVersion(QStringLiteral(KORVENA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral(KORVENA_APP_ID));
+void Application::Initialize(const Identity& identity) {
+    QApplication::setApplicationVersion(identity.version);
+    QApplication::setWindowIcon(QIcon(identity.icon));
+    QGuiApplication::setDesktopFileName(identity.desktopId);
     QAccessible::installFactory(AccessibleFactory);
     AnnounceFocusFirst(app_.get());
     // Qt's own texts (the edit boxes' context menus) in the program's
-    // language, Bulgarian, whatever the desktop's is.
+    // language, whatever the desktop's is.
     auto* qtTexts = new QTranslator(app_.get());
-    if (LoadQtTranslations(*qtTexts, QLocale(QLocale::Bulgarian, QLocale::Bulgaria))) {
+    if (LoadQtTranslations(*qtTexts, identity.language)) {
         QCoreApplication::installTranslator(qtTexts);
     }
-    // The windows name fonts that Linux does not have; take free fonts of
-    // close metrics that carry Cyrillic instead.
-    QFont::insertSubstitutions(QStringLiteral("Verdana"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    for (const auto& [family, substitutes] : identity.fontSubstitutes) {
+        QFont::insertSubstitutions(family, substitutes);
+    }
 }
 
 bool LoadQtTranslations(QTranslator& translator, const QLocale& locale) {

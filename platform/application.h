@@ -4,17 +4,29 @@
 // the message loop.
 #pragma once
 
+#include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QApplication;
-class QLocale;
 class QTranslator;
 
 namespace plat {
 
 class Form;
+
+// What the program is, as the desktop and Qt are told of it.
+struct Identity {
+    QString version;
+    QString desktopId;  // names the desktop entry and the icon
+    QString icon;       // the window icon, a resource path
+    QLocale language;   // Qt's own texts are loaded in this language
+    // Fonts the windows name, each with free fonts to take where it is missing.
+    std::vector<std::pair<QString, QStringList>> fontSubstitutes;
+};
 
 // Loads Qt's own translations for a locale; false when there are none.
 bool LoadQtTranslations(QTranslator& translator, const QLocale& locale);
@@ -27,7 +39,7 @@ class Application {
     Application& operator=(const Application&) = delete;
 
     // Fonts, icon and names that every window relies on.
-    void Initialize();
+    void Initialize(const Identity& identity);
     // The title the task bar shows for the program.
     void SetTitle(const QString& title);
 

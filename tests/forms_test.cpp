@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "opener_spy.h"
@@ -778,7 +779,7 @@ void FormsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
 
 int main(int argc, char** argv) {
     plat::Application app(argc, argv);
-    app.Initialize();
+    app.Initialize(korvena::Identity());
     app.SetTitle(QStringLiteral("Корвена"));
     FormsTest test(app);
     return QTest::qExec(&test, argc, argv);

@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Installs the build into a temporary prefix, checks the tree and validates
-# the desktop entry and the AppStream metadata.
+# the desktop entry and the AppStream metadata. Usage: install_test.sh BUILD ID
 set -euo pipefail
 build=$1
+id=$2  # the desktop ID the build gives its files
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-id=bg.tervando.Korvena
 expected=(
   bin/korvena
   share/korvena/help/index.html

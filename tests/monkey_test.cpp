@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
@@ -158,7 +159,7 @@ void MonkeyTest::outputAlwaysHoldsWhatFieldsCompose() {
 
 int main(int argc, char** argv) {
     plat::Application app(argc, argv);
-    app.Initialize();
+    app.Initialize(korvena::Identity());
     MonkeyTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
+#include "app/identity.h"
 #include "opener_spy.h"
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -30,6 +33,7 @@ class PlatformTest : public QObject {
     void badPicturesDecodeToNothingAndDrawBlack();
     void openerTakesWebAddressesAndLocalFilesOnly();
     void qtTextsAreBulgarianOnAnyDesktop();
+    void identityReachesQt();
 };
 
 void PlatformTest::badPicturesDecodeToNothingAndDrawBlack() {
@@ -90,9 +94,20 @@ void PlatformTest::qtTextsAreBulgarianOnAnyDesktop() {
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
 }
 
+void PlatformTest::identityReachesQt() {
+    const plat::Identity identity = korvena::Identity();
+    QCOMPARE(QCoreApplication::applicationVersion(), identity.version);
+    QCOMPARE(QGuiApplication::desktopFileName(), identity.desktopId);
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    for (const auto& [family, substitutes] : identity.fontSubstitutes) {
+        // Qt keeps family names in lower case.
+        QCOMPARE(QFont::substitutes(family).join(u','), substitutes.join(u',').toLower());
+    }
+}
+
 int main(int argc, char** argv) {
     plat::Application app(argc, argv);
-    app.Initialize();
+    app.Initialize(korvena::Identity());
     PlatformTest test;
     return QTest::qExec(&test, argc, argv);
 }
