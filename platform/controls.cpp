@@ -30,14 +30,18 @@ void Form::setOuterMinimumSize(QSize size) {
 
 void Form::setColor(const QString& name) {
     color_ = name;
-    // The system's button-face colour as the background, whatever the
-    // style's window colour is.
+    QPalette colours = palette();
     if (name == QLatin1String("clBtnFace")) {
-        QPalette colours = palette();
+        // The system's button-face colour, whatever the style's window colour is.
         colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-        setPalette(colours);
-        setAutoFillBackground(true);
+    } else if (name == QLatin1String("clBlack")) {
+        colours.setColor(QPalette::Window, Qt::black);
+    } else {
+        qWarning("Form %s: unknown colour %s", qPrintable(objectName()), qPrintable(name));
+        return;
     }
+    setPalette(colours);
+    setAutoFillBackground(true);
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {

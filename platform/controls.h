@@ -43,7 +43,8 @@ class Form : public QWidget, public Designed {
     Q_PROPERTY(QPoint position READ position WRITE setPosition)
     // The control that has the focus when the window opens.
     Q_PROPERTY(QString activeControl READ activeControl WRITE setActiveControl)
-    // "clBtnFace": the system's button-face colour as the background.
+    // The background: "clBtnFace" (the system's button-face colour) or
+    // "clBlack".
     Q_PROPERTY(QString color READ color WRITE setColor)
   public:
     explicit Form(QWidget* parent = nullptr);
