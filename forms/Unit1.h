@@ -24,6 +24,8 @@ class TForm1 : public plat::Form {
     void TagsComposed(const std::vector<std::string>& lines);
 
   private:
+    // Image2 is the Done picture, TrackBar1 the revisit days, Label11 the
+    // help link ("Повече Информация"), Label12 the author link.
     void Image2Click();
     void TrackBar1Change();
     void Image2MouseMove();
