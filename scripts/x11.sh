@@ -53,14 +53,26 @@ client_origin() {
 }
 
 # Waits until the window manager has handled every request made before it,
-# by a round trip of its own: a state it sets on window $1 and takes back.
-# A check that something did not happen comes after this, not after a sleep.
+# by a round trip of its own: it adds a desktop and takes it away again. A
+# check that something did not happen comes after this, not after a sleep.
+# (Not a state of the window: Wine keeps its windows' states to itself.)
 wm_barrier() {
-  local w=$1 state="xprop -id $1 _NET_WM_STATE"
-  wmctrl -i -r "$w" -b add,above
-  wait_for sh -c "$state | grep -q _NET_WM_STATE_ABOVE" || return 1
-  wmctrl -i -r "$w" -b remove,above
-  wait_for sh -c "! $state | grep -q _NET_WM_STATE_ABOVE"
+  local count="xprop -root _NET_NUMBER_OF_DESKTOPS" n
+  wait_for sh -c "$count | grep -q '= '" || return 1
+  n=$($count | awk '{print $NF}')
+  wmctrl -n $((n + 1))
+  wait_for sh -c "$count | grep -q '= $((n + 1))\$'" || return 1
+  wmctrl -n "$n"
+  wait_for sh -c "$count | grep -q '= $n\$'"
+}
+
+# Prints the id of the first visible window named by the pattern $1, once
+# there is one. xdotool's own --sync gives up on a window that goes away
+# while it looks (Wine makes and drops some at start-up).
+find_window() {
+  wait_for sh -c 'xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep -q .' _ "$1" ||
+    return 1
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
 # Puts text on the clipboard, waiting until the clipboard holds it.

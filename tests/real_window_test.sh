@@ -24,16 +24,20 @@ program=$!
 
 fail() { echo "FAIL: $*"; cat "$work/log"; exit 1; }
 
-input=$(timeout 20 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
+input=$(find_window '^Корвена$' || true)
 [ -n "$input" ] || fail "input window did not appear"
 xdotool windowactivate --sync "$input"
 
 # Client origin of the input window, whatever frame the window manager adds.
 read -r ox oy < <(client_origin "$input")
 # The frame's top-left corner stands where the window was designed to open.
-read -r left _ top _ < <(xprop -id "$input" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-[ "$((ox - left)),$((oy - top))" = "253,254" ] ||
-  fail "input window opened at $((ox - left)),$((oy - top)), not 253,254"
+# (Under Wine the X window is the Windows client area inside a frame of the
+# window manager's, so there the place is checked by the cross-built tests.)
+if [ -z "$launch" ]; then
+  read -r left _ top _ < <(xprop -id "$input" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ "$((ox - left)),$((oy - top))" = "253,254" ] ||
+    fail "input window opened at $((ox - left)),$((oy - top)), not 253,254"
+fi
 
 # The window keeps the size of its controls: a drag on its corner or a
 # maximise leaves it as it was.
@@ -56,7 +60,7 @@ xdotool type --delay 20 'Web Studio'
 # The Done picture: 121 x 33 at 0, 408 of the client area.
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
 
-output=$(timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' | head -n 1 || true)
+output=$(find_window '^Копирайте тези тагове' || true)
 [ -n "$output" ] || fail "output window did not appear"
 wait_for sh -c "[ \"\$(xdotool getactivewindow)\" = $output ]" || fail "output window is not active"
 xwininfo -id "$output" | grep -q 'Map State: IsViewable' || fail "output window is not mapped"
@@ -83,8 +87,7 @@ wait_for sh -c "! xwininfo -id $output | grep -q 'Map State: IsViewable'" || tru
 xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' && fail "closing the output window left it shown"
 kill -0 "$program" 2>/dev/null || fail "closing the output window ended the program"
 xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
-timeout 20 xdotool search --sync --onlyvisible --name '^Копирайте тези тагове' >/dev/null ||
-  fail "Done did not show the output window again"
+find_window '^Копирайте тези тагове' >/dev/null || fail "Done did not show the output window again"
 wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"
 wait "$program" || fail "the program ended with status $?"

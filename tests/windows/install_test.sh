@@ -24,7 +24,7 @@ start_and_close() {
   (cd "$dir" && exec "${wine[@]}" "$exe") >/dev/null 2>&1 &
   local program=$!
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
+  window=$(find_window '^Корвена$' || true)
   [ -n "$window" ] || fail "$exe: no window"
   wmctrl -i -c "$window"
   wait_exit "$program" || fail "$exe did not end when its window closed"
