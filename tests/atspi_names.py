@@ -8,17 +8,18 @@ import pyatspi
 
 WINDOW_HINT = ("Отбележете през колко дни търсачката да проверява за нова "
                "информация на вашия сайт")
-# role, name, description of each field, in tab order.
+# role, name, description of each field, in tab order. Roles are compared as
+# roles, not by name: at-spi2-core renames some (Debian 13: "push button").
 FIELDS = [
-    ("text", "Автор:", "Въведете името на автора на сайта"),
-    ("text", "Ключови думи:", "В това поле въведете ключови думи разделени със запетайка"),
-    ("text", "Описание:", "В това поле въведете описание за вашия сайт до 250 символа"),
-    ("combo box", "Робот:", "Иберете как искате да бъде "),
-    ("text", "Copyright:", "Въведете авторски права"),
+    (pyatspi.ROLE_TEXT, "Автор:", "Въведете името на автора на сайта"),
+    (pyatspi.ROLE_TEXT, "Ключови думи:", "В това поле въведете ключови думи разделени със запетайка"),
+    (pyatspi.ROLE_TEXT, "Описание:", "В това поле въведете описание за вашия сайт до 250 символа"),
+    (pyatspi.ROLE_COMBO_BOX, "Робот:", "Иберете как искате да бъде "),
+    (pyatspi.ROLE_TEXT, "Copyright:", "Въведете авторски права"),
     # Their labels show the window's hint only by inheritance: no description.
-    ("combo box", "Charset:", ""),
-    ("slider", "През колко дни правите update: 0 дни", WINDOW_HINT),
-    ("combo box", "Cache-Control:", ""),
+    (pyatspi.ROLE_COMBO_BOX, "Charset:", ""),
+    (pyatspi.ROLE_SLIDER, "През колко дни правите update: 0 дни", WINDOW_HINT),
+    (pyatspi.ROLE_COMBO_BOX, "Cache-Control:", ""),
 ]
 # Compared by role, not by role name: at-spi2-core renames some roles.
 OTHERS = [
@@ -103,9 +104,9 @@ def main():
         print("FAIL: the input window did not appear on the accessibility bus")
         return 1
     failures = []
-    if window.getRoleName() != "frame":
-        failures.append(f"input window role is {window.getRoleName()!r}, not 'frame'")
-    nodes = [(n.getRoleName(), n.name, n.description, n) for n in walk(window)]
+    if window.getRole() != pyatspi.ROLE_FRAME:
+        failures.append(f"input window role is {window.getRoleName()!r}, not a frame")
+    nodes = [(n.getRole(), n.name, n.description, n) for n in walk(window)]
     by_role = [(n.getRole(), n.name, n) for n in walk(window)]
     for role, name, description in FIELDS:
         match = [n for r, nm, d, n in nodes if r == role and nm == name]
@@ -120,17 +121,18 @@ def main():
                   for t in (rel.getTarget(i) for i in range(rel.getNTargets()))]
         # The slider's name joins its two labels itself: a relation set has
         # no order to join them by.
-        if role == "slider" and labels:
+        if role == pyatspi.ROLE_SLIDER and labels:
             failures.append(f"{role} {name!r}: labelled-by relation left")
-        elif role != "slider" and not labels:
+        elif role != pyatspi.ROLE_SLIDER and not labels:
             failures.append(f"{role} {name!r}: no labelled-by relation")
     for role, name in OTHERS:
         if not any(r == role and nm == name for r, nm, _ in by_role):
-            failures.append(f"no {role.value_name} {name!r}")
+            failures.append(f"no {role} {name!r}")
     failures += check_done([n for r, nm, n in by_role
                             if r == pyatspi.ROLE_PUSH_BUTTON and nm == "ГОТОВО"])
-    failures += check_slider([n for r, _, _, n in nodes if r == "slider"])
-    unnamed = [r for r, nm, _, _ in nodes if r in ("text", "combo box", "slider") and not nm]
+    failures += check_slider([n for r, _, _, n in nodes if r == pyatspi.ROLE_SLIDER])
+    fields = (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER)
+    unnamed = [str(r) for r, nm, _, _ in nodes if r in fields and not nm]
     # The text parts inside the boxes are reached through their box.
     if len(unnamed) > 3:
         failures.append(f"unnamed fields: {unnamed}")
