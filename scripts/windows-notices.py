@@ -44,11 +44,6 @@ def linked_members(map_text):
     return {(os.path.normpath(a), m) for a, m in pairs}
 
 
-def linked_objects(map_text):
-    """Object files named on the link line itself (our own code)."""
-    return set(re.findall(r"^LOAD (\S+\.obj)$", map_text, re.M))
-
-
 def load_attributions(qt_source):
     """Every qt_attribution.json entry of the product (tests and examples
     left out), with the folder its files live in."""
@@ -168,16 +163,12 @@ def main():
     # The Qt pieces: members of Qt's archives, traced to their sources.
     index = index_sources(qt_source)
     qt_sources = set()
-    unmatched = 0
     for archive, member in members:
         if archive not in qt_archives:
             continue
         base = member[:-4] if member.endswith(".obj") else member
-        found = index.get(base)
-        if found:
-            qt_sources.update(p.resolve() for p in found)
-        elif base.endswith(SOURCE_SUFFIXES):
-            unmatched += 1  # generated sources (moc, resources): Qt's own
+        # Generated sources (moc, resources) are not in the tree: Qt's own.
+        qt_sources.update(p.resolve() for p in index.get(base, []))
     used = with_includes(qt_sources, qt_source)
     pieces = [e for e in load_attributions(qt_source) if entry_files(e) & used]
     if not any("3rdparty" in e["_folder"].parts for e in pieces):
