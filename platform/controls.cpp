@@ -6,11 +6,20 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/jpeg.h"
 
@@ -63,6 +72,48 @@ void Form::changeEvent(QEvent* event) {
     }
 }
 
+QPoint PlaceInArea(QPoint place, QSize outer, const QRect& area) {
+    // Right and bottom first, so that a window larger than the area keeps
+    // its title bar and left edge inside it.
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    return place;
+}
+
+void Form::setPosition(QPoint place) {
+    position_ = place;
+    move(place);
+}
+
+void Form::setVisible(bool visible) {
+    // Placed before the window first exists: a place given then is the
+    // frame's, and the window manager puts the frame there; a move once it
+    // exists would place the client area instead.
+    if (visible && position_ && !testAttribute(Qt::WA_WState_Created)) {
+        const QScreen* display = QGuiApplication::screenAt(*position_);
+        if (display == nullptr) {
+            display = QGuiApplication::primaryScreen();
+        }
+        if (display != nullptr) {
+            move(PlaceInArea(*position_, ExpectedOuterSize(), display->availableGeometry()));
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+QSize Form::ExpectedOuterSize() const {
+    // The frame is not known before the window is shown; take that of a
+    // window already shown, as the window manager frames them all alike.
+    QSize frame;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible() && other->frameGeometry() != other->geometry()) {
+            frame = other->frameGeometry().size() - other->geometry().size();
+            break;
+        }
+    }
+    return (size() + frame).expandedTo(outerMinimum_);
+}
+
 bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The frame is known only once the window is shown, and a window manager
@@ -75,8 +126,47 @@ bool Form::event(QEvent* event) {
     return handled;
 }
 
+// The frame's size in screen pixels, where the window system tells it (X11).
+static std::optional<QSize> ScreenFrame(const QWidget& window) {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers too, without a connection.
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        return std::nullopt;
+    }
+    static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kExtents - 1, kExtents), nullptr);
+    if (atom == nullptr) {
+        return std::nullopt;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window.winId(), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    std::optional<QSize> frame;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        frame = QSize(int(sides[0] + sides[1]), int(sides[2] + sides[3]));  // left right top bottom
+    }
+    std::free(reply);
+    return frame;
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
 void Form::FitToControls() {
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // The outer minimum is in pixels of a 96-dpi screen, frame included. An
+    // X11 window manager does not scale its frame with the program, so the
+    // frame counts with its screen pixels (its size at 100 %): counted in the
+    // program's larger pixels it would leave a band under the controls.
+    // Elsewhere the system scales frames with the program.
+    const QSize frame =
+        ScreenFrame(*this).value_or(frameGeometry().size() - geometry().size());
     const QRect controls = childrenRect();
     const QSize content(controls.right() + 1, controls.bottom() + 1);
     const QSize fitted = content.expandedTo(outerMinimum_ - frame);

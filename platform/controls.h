@@ -13,8 +13,10 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +28,11 @@ namespace plat {
 
 // What a screen reader is told a label or picture is.
 enum class AccessibleRole { Static, Button, Link };
+
+// Where a window of outer size `outer` designed to open at `place` goes in
+// `area`: the same place when it fits, else moved the least that makes it
+// fit, never above or left of the area.
+QPoint PlaceInArea(QPoint place, QSize outer, const QRect& area);
 
 // A window. Mouse moves reach it without a button held; mouseMove fires only
 // where no control lies. Its size follows its controls (auto-size): the
@@ -39,7 +46,10 @@ class Form : public QWidget, public Designed {
     Q_PROPERTY(QSize outerMinimumSize READ outerMinimumSize WRITE setOuterMinimumSize)
     // Or a client area of one size that the user cannot change.
     Q_PROPERTY(QSize fixedClientSize READ size WRITE setFixedClientSize)
-    // Screen place of the frame's top-left corner.
+    // Screen place of the frame's top-left corner. The window opens there
+    // when the whole of it fits in the work area (the screen without task
+    // bars and panels); otherwise it moves the least that makes it fit,
+    // never above or left of the work area.
     Q_PROPERTY(QPoint position READ position WRITE setPosition)
     // The control that has the focus when the window opens.
     Q_PROPERTY(QString activeControl READ activeControl WRITE setActiveControl)
@@ -53,7 +63,8 @@ class Form : public QWidget, public Designed {
     void setOuterMinimumSize(QSize size);
     void setFixedClientSize(QSize size) { setFixedSize(size); }
     QPoint position() const { return pos(); }
-    void setPosition(QPoint place) { move(place); }
+    void setPosition(QPoint place);
+    void setVisible(bool visible) override;
     QString activeControl() const { return activeControl_; }
     void setActiveControl(const QString& name) { activeControl_ = name; }
     QString color() const { return color_; }
@@ -73,8 +84,10 @@ class Form : public QWidget, public Designed {
 
   private:
     void FitToControls();
+    QSize ExpectedOuterSize() const;
 
     QSize outerMinimum_;
+    std::optional<QPoint> position_;
     QString activeControl_;
     QString color_;
 };

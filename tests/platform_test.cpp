@@ -34,6 +34,8 @@ class PlatformTest : public QObject {
     void openerTakesWebAddressesAndLocalFilesOnly();
     void qtTextsAreBulgarianOnAnyDesktop();
     void identityReachesQt();
+    void windowsMoveTheLeastIntoTheWorkArea_data();
+    void windowsMoveTheLeastIntoTheWorkArea();
 };
 
 void PlatformTest::badPicturesDecodeToNothingAndDrawBlack() {
@@ -103,6 +105,28 @@ void PlatformTest::identityReachesQt() {
         // Qt keeps family names in lower case.
         QCOMPARE(QFont::substitutes(family).join(u','), substitutes.join(u',').toLower());
     }
+}
+
+void PlatformTest::windowsMoveTheLeastIntoTheWorkArea_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addRow("fits: designed place") << QRect(0, 0, 1024, 768) << QPoint(253, 254) << QPoint(253, 254);
+    QTest::addRow("fits exactly") << QRect(0, 0, 663, 724) << QPoint(253, 254) << QPoint(253, 254);
+    QTest::addRow("task bar below: up") << QRect(0, 0, 1366, 720) << QPoint(253, 254) << QPoint(253, 250);
+    QTest::addRow("task bar right: left") << QRect(0, 0, 600, 768) << QPoint(253, 254) << QPoint(190, 254);
+    QTest::addRow("panel above: down") << QRect(0, 300, 1366, 700) << QPoint(253, 254) << QPoint(253, 300);
+    QTest::addRow("panel left: right") << QRect(300, 0, 1066, 768) << QPoint(253, 254) << QPoint(300, 254);
+    QTest::addRow("area too small: top left") << QRect(10, 20, 300, 400) << QPoint(253, 254) << QPoint(10, 20);
+    QTest::addRow("second screen") << QRect(1366, 0, 1920, 1040) << QPoint(1500, 800) << QPoint(1500, 570);
+}
+
+void PlatformTest::windowsMoveTheLeastIntoTheWorkArea() {
+    QFETCH(QRect, area);
+    QFETCH(QPoint, place);
+    QFETCH(QPoint, expected);
+    // The input window's outer size at 96 dpi.
+    QCOMPARE(plat::PlaceInArea(place, QSize(410, 470), area), expected);
 }
 
 int main(int argc, char** argv) {

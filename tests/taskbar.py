@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+"""A task bar standing in for a desktop's: a dock window along the bottom of
+the screen that reserves HEIGHT pixels (a strut), so the window manager's
+work area ends above it. Prints "ready" once the work area says so, then
+stays until killed.
+
+    taskbar.py HEIGHT
+"""
+import sys
+
+from Xlib import X, Xatom, display
+
+height = int(sys.argv[1])
+d = display.Display()
+screen = d.screen()
+width, total = screen.width_in_pixels, screen.height_in_pixels
+atom = d.intern_atom
+
+bar = screen.root.create_window(0, total - height, width, height, 0, screen.root_depth,
+                                X.InputOutput, X.CopyFromParent,
+                                background_pixel=screen.black_pixel)
+bar.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                    [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+# left, right, top, bottom, then the start and end of each edge's span
+bar.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                    [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+bar.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, height])
+# Where it stands was asked for by the program, not left to the window manager.
+bar.set_wm_normal_hints(flags=1 | 4, x=0, y=total - height, width=width, height=height)
+bar.map()
+d.flush()
+
+root = screen.root
+root.change_attributes(event_mask=X.PropertyChangeMask)
+workarea = atom("_NET_WORKAREA")
+while True:
+    prop = root.get_full_property(workarea, Xatom.CARDINAL)
+    if prop is not None and len(prop.value) >= 4 and prop.value[3] == total - height:
+        break
+    d.next_event()
+print("ready", flush=True)
+while True:
+    d.next_event()

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# Both windows open inside the work area, whatever the screen, its scaling
+# and the task bar: on the screens below, with a dock window reserving the
+# bottom rows, the real program's input window and (after Ctrl+Enter) its
+# output window must lie wholly in the work area, at their designed places
+# when those fit and moved up the least when not. And the input window
+# encloses its controls as at 100 %: its client area is the scaled one of
+# 100 %, the 410 x 470 outer minimum less the (unscaled) frame.
+#
+#   work_area_test.sh PROGRAM                 every case
+#   work_area_test.sh PROGRAM WxH SCALE BAR   one case
+set -euo pipefail
+exe=$(realpath "$1")
+here=$(dirname "$0")
+
+if [ $# -eq 1 ]; then
+  failed=0
+  #       screen     scale task bar
+  cases=("1366x768  1   48"
+         "1920x1080 1.5 72"
+         "2560x1440 2   96"
+         "1024x600  1   100")
+  for c in "${cases[@]}"; do
+    read -r screen scale bar <<<"$c"
+    KORVENA_SCREEN=$screen bash "$0" "$exe" "$screen" "$scale" "$bar" || failed=$((failed + 1))
+  done
+  echo "work area: $((${#cases[@]} - failed)) passed, $failed failed"
+  exit $((failed > 0))
+fi
+
+screen=$2 scale=$3 bar=$4
+. "$here/../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+start_wm
+/usr/bin/python3 "$here/taskbar.py" "$bar" >"$work/bar" 2>&1 &
+wait_for grep -q ready "$work/bar" || { echo "FAIL [$screen]: the task bar did not take its place"; cat "$work/bar"; exit 1; }
+(cd "$work" && exec env QT_SCALE_FACTOR="$scale" "$exe") >"$work/log" 2>&1 &
+
+# Work area, in screen pixels: left top width height.
+read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+
+# Frame of window $1 in screen pixels: left top width height.
+frame_of() {
+  local ox oy w h l r t b
+  read -r ox oy < <(client_origin "$1")
+  read -r w h < <(xwininfo -id "$1" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo $((ox - l)) $((oy - t)) $((w + l + r)) $((h + t + b))
+}
+
+# Window $1 named $2, designed at logical place $3,$4: inside the work area,
+# at its place when it fits there, else as far down as fits, x kept. Up to
+# $5 more pixels up are allowed: the input window is placed before any frame
+# is known, with its outer minimum (470 scaled) as its height.
+check() {
+  local id=$1 name=$2 x y w h want_x want_y
+  wait_for sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '"
+  wm_barrier "$id"
+  read -r x y w h < <(frame_of "$id")
+  want_x=$(awk -v p="$3" -v s="$scale" 'BEGIN {printf "%d", p * s + 0.5}')
+  want_y=$(awk -v p="$4" -v s="$scale" 'BEGIN {printf "%d", p * s + 0.5}')
+  echo "[$screen x$scale, bar $bar] $name: ${w}x$h at $x,$y; work area ${aw}x$ah at $ax,$ay"
+  if [ "$x" -lt "$ax" ] || [ "$y" -lt "$ay" ] || [ $((x + w)) -gt $((ax + aw)) ] ||
+     [ $((y + h)) -gt $((ay + ah)) ]; then
+    echo "FAIL: $name is not wholly inside the work area"; return 1
+  fi
+  # Scaled places round; two pixels of slack.
+  [ $(((x - want_x) ** 2)) -le 4 ] || { echo "FAIL: $name moved sideways from $want_x"; return 1; }
+  if [ $((want_y + h)) -le $((ay + ah)) ]; then
+    [ $(((y - want_y) ** 2)) -le 4 ] || { echo "FAIL: $name fits at $want_y but opened at $y"; return 1; }
+  else
+    [ $((ay + ah - y - h)) -le $((2 + ${5:-0})) ] || { echo "FAIL: $name moved more than it needed"; return 1; }
+  fi
+}
+
+input=$(find_window '^Корвена$') || { echo "FAIL: no input window"; cat "$work/log"; exit 1; }
+wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '"
+wm_barrier "$input"
+read -r _ _ _ h < <(frame_of "$input")
+check "$input" "input window" 253 254 $(awk -v s="$scale" -v h="$h" 'BEGIN {printf "%d", 470 * s + 0.5 - h}')
+read -r l r t b < <(xprop -id "$input" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+want=$(awk -v s="$scale" -v w=$((410 - l - r)) -v h=$((470 - t - b)) 'BEGIN {printf "%dx%d", w * s + 0.5, h * s + 0.5}')
+got=$(xwininfo -id "$input" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}')
+[ "$got" = "$want" ] || { echo "FAIL: input window's client area is $got, not $want as at 100 %"; exit 1; }
+xdotool windowactivate --sync "$input"
+xdotool key ctrl+Return
+output=$(find_window '^Копирайте тези тагове') || { echo "FAIL: no output window"; cat "$work/log"; exit 1; }
+check "$output" "output window" 142 272
