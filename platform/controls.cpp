@@ -62,13 +62,52 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+// A Wayland compositor, not the program, decides a maximised or full-screen
+// window's size, whatever size limits the window gave: Qt 6.4 then keeps the
+// fixed size and the compositor ends the connection for it.
+static bool CompositorDecidesSize() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+static bool MaximisedOrFullScreen(const QWidget& window) {
+    return (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Auto-size: a maximised or full-screen window would no longer follow
-    // its controls, so such a request is turned back.
+    // its controls, so such a request is turned back where the program may.
     if (event->type() == QEvent::WindowStateChange && outerMinimum_.isValid() &&
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        MaximisedOrFullScreen(*this) && !CompositorDecidesSize()) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+}
+
+void Form::setFixedClientSize(QSize size) {
+    fixedClient_ = size;
+    HoldSize(size);
+}
+
+void Form::HoldSize(QSize wanted) {
+    if (!CompositorDecidesSize()) {
+        if (minimumSize() != wanted || maximumSize() != wanted) {
+            setFixedSize(wanted);
+        }
+    } else {
+        // Only a smallest size; the controls keep their places in a
+        // maximised window, and the size comes back on restore.
+        if (minimumSize() != wanted) {
+            setMinimumSize(wanted);
+        }
+        if (maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        if (MaximisedOrFullScreen(*this)) {
+            return;
+        }
+    }
+    if (size() != wanted) {
+        resize(wanted);
     }
 }
 
@@ -118,10 +157,13 @@ bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The frame is known only once the window is shown, and a window manager
     // may report it later still; keep the size current either way.
-    if (outerMinimum_.isValid() &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Move ||
-         event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface)) {
-        FitToControls();
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface) {
+        if (outerMinimum_.isValid()) {
+            FitToControls();
+        } else if (fixedClient_.isValid() && CompositorDecidesSize()) {
+            HoldSize(fixedClient_);  // back from maximised
+        }
     }
     return handled;
 }
@@ -172,12 +214,7 @@ void Form::FitToControls() {
     const QSize fitted = content.expandedTo(outerMinimum_ - frame);
     // Auto-size: the size follows the controls, so it is also the only size
     // the window may take.
-    if (minimumSize() != fitted || maximumSize() != fitted) {
-        setFixedSize(fitted);
-    }
-    if (size() != fitted) {
-        resize(fitted);
-    }
+    HoldSize(fitted);
 }
 
 template <class Base>

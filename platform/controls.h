@@ -36,7 +36,9 @@ QPoint PlaceInArea(QPoint place, QSize outer, const QRect& area);
 
 // A window. Mouse moves reach it without a button held; mouseMove fires only
 // where no control lies. Its size follows its controls (auto-size): the
-// user can neither drag it larger nor maximise it.
+// user can neither drag it larger nor maximise it. On Wayland, where the
+// compositor decides a maximised window's size, it may be maximised, with
+// its controls in their places, and takes its own size again on restore.
 class Form : public QWidget, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
@@ -61,7 +63,7 @@ class Form : public QWidget, public Designed {
 
     QSize outerMinimumSize() const { return outerMinimum_; }
     void setOuterMinimumSize(QSize size);
-    void setFixedClientSize(QSize size) { setFixedSize(size); }
+    void setFixedClientSize(QSize size);
     QPoint position() const { return pos(); }
     void setPosition(QPoint place);
     void setVisible(bool visible) override;
@@ -84,9 +86,11 @@ class Form : public QWidget, public Designed {
 
   private:
     void FitToControls();
+    void HoldSize(QSize wanted);
     QSize ExpectedOuterSize() const;
 
     QSize outerMinimum_;
+    QSize fixedClient_;
     std::optional<QPoint> position_;
     QString activeControl_;
     QString color_;

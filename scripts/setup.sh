@@ -14,7 +14,7 @@ run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10
      qt6-qpa-plugins libjpeg-dev libxcb1-dev libgl-dev fonts-dejavu-core fonts-liberation)
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
-      at-spi2-core python3-pyatspi python3-xlib dbus)
+      at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
 # A real screen reader listening to the program: Orca, speaking through

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# On a Wayland desktop the compositor decides a maximised window's size: the
+# real program, on Qt's own Wayland platform in a weston nested in Xvfb, must
+# survive a maximise of each window (weston's Super+Shift+M, as the title
+# bar's button asks), fill the size it is given, and take its own size again
+# on restore. What the program says to the compositor (WAYLAND_DEBUG) shows
+# the sizes.
+set -euo pipefail
+exe=$(realpath "$1")
+for tool in weston xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+. "$(dirname "$0")/../scripts/x11.sh"
+in_xvfb bash "$0" "$@"
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# No on-screen keyboard: it would cover the windows.
+printf '[input-method]\npath=/bin/true\n' >"$work/weston.ini"
+# Weston 10 (Debian 12) names the software renderer --use-pixman; later ones
+# --renderer=pixman.
+pixman=--use-pixman
+weston --help 2>&1 | grep -q -- '--renderer' && pixman=--renderer=pixman
+weston --config="$work/weston.ini" --backend=x11-backend.so "$pixman" --socket=korvena-test \
+  --width=1200 --height=900 >"$work/weston.log" 2>&1 &
+wait_for test -S "$XDG_RUNTIME_DIR/korvena-test" || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+wait_for sh -c "xwininfo -root -tree | grep -q 'Weston Compositor'"
+nested=$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')
+
+(cd "$work" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvena-test WAYLAND_DEBUG=client \
+  "$exe") >"$work/log" 2>&1 &
+program=$!
+
+fail() { echo "FAIL: $*"; grep -v '^\[' "$work/log" | tail -n 20; exit 1; }
+alive() { kill -0 "$program" 2>/dev/null || fail "the program ended: $1"; }
+# The client's window geometries, in order: "W H" per line.
+geometries() { sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/log"; }
+# Waits until the last geometry the program set is $1 (or, with no
+# argument, until it set one more than $count).
+settled_at() { wait_for sh -c "[ \"\$(sed -n 's/.*set_window_geometry(-\\?[0-9]*, -\\?[0-9]*, \\([0-9]*\\), \\([0-9]*\\)).*/\\1 \\2/p' '$work/log' | tail -n 1)\" = '$1' ]"; }
+maximise() {
+  xdotool windowfocus --sync "$nested"
+  xdotool key super+shift+m
+}
+
+# Maximises and restores the focused window, whose own size is $1 ("W H"),
+# named $2.
+round_trip() {
+  local own=$1 name=$2 big
+  maximise
+  # Weston answers with its maximised size; the program must take it.
+  wait_for sh -c "geometries() { sed -n 's/.*set_window_geometry(-\\?[0-9]*, -\\?[0-9]*, \\([0-9]*\\), \\([0-9]*\\)).*/\\1 \\2/p' '$work/log'; }
+                  geometries | tail -n 1 | awk '{exit !(\$1 > 1000 && \$2 > 700)}'" ||
+    { alive "$name maximised"; fail "$name did not take the maximised size (last: $(geometries | tail -n 1))"; }
+  big=$(geometries | tail -n 1)
+  alive "$name maximised"
+  echo "$name maximised: $big"
+  maximise
+  settled_at "$own" || { alive "$name restored"; fail "$name restored at $(geometries | tail -n 1), not $own"; }
+  alive "$name restored"
+  echo "$name restored: $own"
+}
+
+wait_for sh -c "grep -q 'set_window_geometry' '$work/log'" || fail "the input window did not appear"
+# The first geometry that stays is the window's own.
+sleep 0.5
+input=$(geometries | tail -n 1)
+round_trip "$input" "input window"
+round_trip "$input" "input window"
+
+xdotool key ctrl+Return
+wait_for sh -c "grep -c 'xdg_wm_base@[0-9]*\.get_xdg_surface' '$work/log' | grep -qx 2" || fail "no output window"
+sleep 0.5
+output=$(geometries | tail -n 1)
+round_trip "$output" "output window"
+alive "the end"
+echo "wayland: 1 passed, 0 failed"
