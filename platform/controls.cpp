@@ -254,11 +254,38 @@ Image::Image(QWidget* parent) : Clickable<QWidget>(parent), Designed(this) {
     setMouseTracking(true);
 }
 
+static QImage DecodeResource(const QString& resource) {
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
+}
+
 void Image::setPicture(const QString& resource) {
     picture_ = resource;
-    QFile file(resource);
-    image_ = file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
+    image_ = DecodeResource(resource);
+    denser_.clear();
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    for (const qreal ratio : {1.5, 2.0}) {
+        QImage denser = DecodeResource(resource.left(dot) + QStringLiteral("@%1x").arg(ratio) +
+                                       resource.mid(dot));
+        if (!denser.isNull()) {
+            denser.setDevicePixelRatio(ratio);
+            denser_.push_back(std::move(denser));
+        }
+    }
     update();
+}
+
+const QImage& Image::PictureFor(qreal pixelRatio) const {
+    // The least dense picture at least as dense as the screen, so that it
+    // is only ever scaled down; the densest where none is.
+    const QImage* best = &image_;
+    for (const QImage& denser : denser_) {
+        if (best->devicePixelRatio() >= pixelRatio) {
+            break;
+        }
+        best = &denser;
+    }
+    return *best;
 }
 
 void Image::setShortcut(const QKeySequence& keys) {
@@ -325,7 +352,7 @@ void Image::paintEvent(QPaintEvent*) {
     if (!image_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setClipRect(rect());
-        painter.drawImage(QPoint(0, 0), image_);
+        painter.drawImage(QPoint(0, 0), PictureFor(devicePixelRatioF()));
     }
 }
 

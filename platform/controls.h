@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/designed.h"
 #include "platform/memo.h"
@@ -145,6 +146,9 @@ class Label : public Clickable<QLabel>, public Designed {
 class Image : public Clickable<QWidget>, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    // A JPEG resource, drawn at its size from the top-left corner, clipped.
+    // Pictures drawn at higher densities beside it (NAME@1.5x.jpg,
+    // NAME@2x.jpg) are drawn instead on scaled screens, at the same size.
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
     Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
     // A key that clicks the picture from anywhere in its window, an open
@@ -157,6 +161,8 @@ class Image : public Clickable<QWidget>, public Designed {
     QString picture() const { return picture_; }
     void setPicture(const QString& resource);
     const QImage& decoded() const { return image_; }
+    // The picture drawn at this many screen pixels per pixel.
+    const QImage& PictureFor(qreal pixelRatio) const;
     AccessibleRole accessibleRole() const { return role_; }
     void setAccessibleRole(AccessibleRole role) { role_ = role; }
     QKeySequence shortcut() const { return shortcut_; }
@@ -177,6 +183,7 @@ class Image : public Clickable<QWidget>, public Designed {
 
     QString picture_;
     QImage image_;
+    std::vector<QImage> denser_;  // by rising density
     AccessibleRole role_ = AccessibleRole::Static;
     QKeySequence shortcut_;
 };

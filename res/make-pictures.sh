@@ -8,30 +8,60 @@ cd "$(dirname "$0")"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-# The banner (290 x 40): the product name in gold, glowing, on black. One
+# Each picture is drawn at 1x and again at 1.5x and 2x the pixels, for
+# scaled screens: the same drawing with every length scaled, not the 1x
+# picture blown up. The program picks by the screen's pixel ratio and draws
+# each at its 1x size.
+scale() { awk -v s="$density" "BEGIN {print $1}"; }  # an awk expression of s
+
+# The banner (290 x 40): the product name in gold, glowing, on black. The 1x
 # file serves the window (embedded) and the help page beside it.
-convert -size 290x40 xc:black \
-  \( -size 290x40 xc:black -font "$serif" -pointsize 30 -fill '#ff9800' -stroke '#ff9800' \
-     -strokewidth 4 -gravity center -annotate +0+1 'КОРВЕНА' -blur 0x6 -level 0,90% \) \
-  -compose Screen -composite \
-  \( -size 290x40 gradient:'#fff8d0-#c88a10' -alpha set \
-     \( -size 290x40 xc:none -font "$serif" -pointsize 30 -stroke none -fill white \
-        -gravity center -annotate +0+1 'КОРВЕНА' \) -compose DstIn -composite \) \
-  -compose Over -composite \
-  -quality 95 ../help/banner.jpg
+banner() {
+  local size
+  size="$(scale 'int(290 * s + 0.5)')x$(scale 'int(40 * s + 0.5)')"
+  convert -size "$size" xc:black \
+    \( -size "$size" xc:black -font "$serif" -pointsize "$(scale '30 * s')" -fill '#ff9800' \
+       -stroke '#ff9800' -strokewidth "$(scale '4 * s')" -gravity center \
+       -annotate "+0+$(scale '1 * s')" 'КОРВЕНА' -blur "0x$(scale '6 * s')" -level 0,90% \) \
+    -compose Screen -composite \
+    \( -size "$size" gradient:'#fff8d0-#c88a10' -alpha set \
+       \( -size "$size" xc:none -font "$serif" -pointsize "$(scale '30 * s')" -stroke none -fill white \
+          -gravity center -annotate "+0+$(scale '1 * s')" 'КОРВЕНА' \) -compose DstIn -composite \) \
+    -compose Over -composite \
+    -quality 95 "$1"
+}
 
 # The Done face (120 x 35): ГОТОВО in white on a blue rounded button.
-convert -size 120x35 xc:black \
-  \( -size 120x35 xc:none -fill '#0b3f9c' -draw 'roundrectangle 1,1 118,33 12,12' \) -composite \
-  \( -size 116x31 gradient:'#7fb2ff-#1450c8' \
-     \( -size 116x31 xc:none -fill white -draw 'roundrectangle 0,0 115,30 11,11' \) \
-     -compose DstIn -composite \) -geometry +2+2 -compose Over -composite \
-  \( -size 112x12 gradient:'#ffffffa0-#ffffff00' \
-     \( -size 112x12 xc:none -fill white -draw 'roundrectangle 0,0 111,20 9,9' \) \
-     -compose DstIn -composite \) -geometry +4+3 -compose Over -composite \
-  -font "$sans" -pointsize 15 -gravity center \
-  -fill '#0a2a6a' -annotate +1+1 'ГОТОВО' -fill white -annotate +0+0 'ГОТОВО' \
-  -quality 95 done.jpg
+done_face() {
+  local w h
+  w=$(scale 'int(120 * s + 0.5)') h=$(scale 'int(35 * s + 0.5)')
+  convert -size "${w}x$h" xc:black \
+    \( -size "${w}x$h" xc:none -fill '#0b3f9c' \
+       -draw "roundrectangle $(scale '1 * s'),$(scale '1 * s') $(scale '118 * s'),$(scale '33 * s') $(scale '12 * s'),$(scale '12 * s')" \) \
+    -composite \
+    \( -size "$(scale 'int(116 * s + 0.5)')x$(scale 'int(31 * s + 0.5)')" gradient:'#7fb2ff-#1450c8' \
+       \( -size "$(scale 'int(116 * s + 0.5)')x$(scale 'int(31 * s + 0.5)')" xc:none -fill white \
+          -draw "roundrectangle 0,0 $(scale '115 * s'),$(scale '30 * s') $(scale '11 * s'),$(scale '11 * s')" \) \
+       -compose DstIn -composite \) -geometry "+$(scale 'int(2 * s + 0.5)')+$(scale 'int(2 * s + 0.5)')" \
+    -compose Over -composite \
+    \( -size "$(scale 'int(112 * s + 0.5)')x$(scale 'int(12 * s + 0.5)')" gradient:'#ffffffa0-#ffffff00' \
+       \( -size "$(scale 'int(112 * s + 0.5)')x$(scale 'int(12 * s + 0.5)')" xc:none -fill white \
+          -draw "roundrectangle 0,0 $(scale '111 * s'),$(scale '20 * s') $(scale '9 * s'),$(scale '9 * s')" \) \
+       -compose DstIn -composite \) -geometry "+$(scale 'int(4 * s + 0.5)')+$(scale 'int(3 * s + 0.5)')" \
+    -compose Over -composite \
+    -font "$sans" -pointsize "$(scale '15 * s')" -gravity center \
+    -fill '#0a2a6a' -annotate "+$(scale '1 * s')+$(scale '1 * s')" 'ГОТОВО' \
+    -fill white -annotate +0+0 'ГОТОВО' \
+    -quality 95 "$1"
+}
+
+density=1
+banner ../help/banner.jpg
+done_face done.jpg
+for density in 1.5 2; do
+  banner "banner@${density}x.jpg"
+  done_face "done@${density}x.jpg"
+done
 
 # The icon: a pumpkin lantern with a green stem on black, drawn once at 256
 # pixels and scaled down to 32 (the program's own) and the menu sizes.

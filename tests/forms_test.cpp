@@ -457,6 +457,21 @@ void FormsTest::labelsFitLeftOfTheFields() {
 void FormsTest::picturesDecodeAtTheirSizes() {
     QCOMPARE(Find<plat::Image>(Form1, "Image1")->decoded().size(), QSize(290, 40));
     QCOMPARE(Find<plat::Image>(Form1, "Image2")->decoded().size(), QSize(120, 35));
+    // Scaled screens get the picture drawn at their density (or the next
+    // denser one), shown at the same size.
+    struct Case {
+        qreal screen;
+        qreal picture;
+    };
+    for (const char* name : {"Image1", "Image2"}) {
+        const auto* image = Find<plat::Image>(Form1, name);
+        for (const Case c : {Case{1, 1}, Case{1.25, 1.5}, Case{1.5, 1.5}, Case{1.75, 2}, Case{2, 2},
+                             Case{3, 2}}) {
+            const QImage& picture = image->PictureFor(c.screen);
+            QCOMPARE(picture.devicePixelRatio(), c.picture);
+            QCOMPARE(picture.deviceIndependentSize().toSize(), image->decoded().size());
+        }
+    }
 }
 
 void FormsTest::helpLinkFallsBackToInstalledCopy() {

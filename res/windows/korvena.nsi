@@ -2,11 +2,18 @@
 ; SPDX-FileCopyrightText: 2026 Тервандо
 ; The Windows installer: korvena.exe, help\ and LICENSES\ for the current user, no
 ; administrator rights, a Start-menu entry, an entry among the installed
-; programs, and an uninstaller that removes all of it.
+; programs, and an uninstaller that removes all of it. Its pages are NSIS's
+; Modern UI in Bulgarian: welcome, folder, progress, and a finish page that
+; offers to start the program. Installing again over an installed copy
+; updates it in place, under the same single entry.
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define NAME "Корвена"
 !define PUBLISHER "Тервандо"
@@ -14,26 +21,41 @@ SetCompressor /SOLID lzma
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
+BrandingText "${NAME} ${VERSION}"
 InstallDir "$LOCALAPPDATA\Programs\Korvena"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails nevershow
-VIProductVersion "${VERSION}"
-VIAddVersionKey /LANG=1026 "ProductName" "${NAME}"
-VIAddVersionKey /LANG=1026 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1026 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1026 "FileDescription" "${NAME} ${VERSION}"
-VIAddVersionKey /LANG=1026 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1026 "LegalCopyright" "© 2026 ${PUBLISHER}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\korvena.exe"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Bulgarian"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+VIProductVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "ProductName" "${NAME}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "FileDescription" "${NAME} ${VERSION}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "LegalCopyright" "© 2026 ${PUBLISHER}"
 
 Section
   SetShellVarContext current
+  ; Over an installed copy in this folder: its help and notices go first,
+  ; so none of an older build's files stay behind. Only a folder that the
+  ; entry names as ours is touched.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+  ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+    RMDir /r "$INSTDIR\help"
+    RMDir /r "$INSTDIR\LICENSES"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${STAGE}\korvena.exe"
   SetOutPath "$INSTDIR\help"
@@ -52,6 +74,9 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size the installed-programs list shows, in KiB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
