@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz orca windows windows-test windows-bench clean
+.PHONY: run build test asan bench package fuzz orca debian13 windows windows-test windows-bench clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -67,6 +67,11 @@ package:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target package
 	bash scripts/check-package.sh build/release
+
+# `make test` and `make package` from a fresh clone in a fresh Debian 13
+# chroot (mmdebstrap, as root), and the package installed there.
+debian13:
+	bash scripts/fresh-debian.sh trixie
 
 # Windows: korvena.exe, the installer and the zip, cross-built with MinGW-w64
 # against a static Qt that the first run builds once (see README).

@@ -16,6 +16,14 @@
 #   bash scripts/windows-deps.sh          build what is missing
 #   KORVENA_WIN_DEPS=DIR                  use another cache folder
 set -euo pipefail
+# The static Qt is built from the host's own qtbase source package, with the
+# options and patches checked on Debian 12's Qt 6.4 and MinGW-w64 only.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$codename" != bookworm ]; then
+  echo "make windows needs Debian 12 (bookworm); this system is $(. /etc/os-release && echo "$PRETTY_NAME")." >&2
+  echo "Build the Windows downloads on a Debian 12 machine or chroot; make run, make test and make package work here." >&2
+  exit 1
+fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${KORVENA_WIN_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/korvena-win}"
 jobs="${JOBS:-$(nproc)}"

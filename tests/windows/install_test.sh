@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
-# The installer installs silently for the current user, the Start-menu
-# entry's target starts the program, uninstalling leaves nothing behind; the
-# zip's program starts from its own folder. Runs inside run.sh (Wine, X).
+# The installer, driven through its Bulgarian pages by keyboard, installs
+# for the current user and starts the program from its finish page; a
+# second install over the first updates it in place under one entry; the
+# Start-menu entry's target starts the program; the Bulgarian uninstaller
+# leaves nothing behind; the zip's program starts from its own folder. Runs
+# inside run.sh (Wine, X).
 set -euo pipefail
 dist=$1
 version=$2
@@ -31,8 +34,43 @@ start_and_close() {
   wait "$program"
 }
 
+# Presses Return in the window named by the pattern $1 (the wizard shows
+# each page in the same window), once it is there.
+press_return() {
+  local window
+  window=$(find_window "$1") || fail "no window '$1'"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool key Return
+}
+
+# Welcome, folder, install; the finish page's "Стартирай Корвена" is ticked,
+# so its Край starts the program. The keys queue up in order; only the one
+# for the finish page must wait until the files are in, as Return does
+# nothing while they are copied.
+"${wine[@]}" "$dist/korvena-$version-setup.exe" >/dev/null 2>&1 &
+setup=$!
+caption='^Инсталиране на Корвена'
+press_return "$caption"
+press_return "$caption"
+wait_for test -f "$programs/uninstall.exe" || fail "the installer's pages installed nothing"
+end=$((SECONDS + 30))
+while kill -0 "$setup" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
+  press_return "$caption"
+  sleep 0.5
+done
+wait_exit "$setup" || fail "the installer's finish page did not close"
+started=$(find_window '^Корвена$') || fail "the finish page did not start Корвена"
+wmctrl -i -c "$started"
+/usr/lib/wine/wineserver -w
+
+# Again, silently, over the installed copy: one entry, the program in place,
+# and no file of the first install left that this one did not put there.
+touch "$programs/help/stale-from-an-older-build.html"
 "${wine[@]}" "$dist/korvena-$version-setup.exe" /S
 /usr/lib/wine/wineserver -w
+[ ! -e "$programs/help/stale-from-an-older-build.html" ] || fail "reinstalling left an old help file"
+[ "$("${wine[@]}" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null |
+     tr -d '\r' | grep -ci 'korvena')" -eq 1 ] || fail "installing twice made more than one entry"
 for f in korvena.exe help/index.html help/banner.jpg LICENSES/README.txt LICENSES/Qt.txt uninstall.exe; do
   [ -f "$programs/$f" ] || fail "installed tree lacks $f"
 done
@@ -44,13 +82,24 @@ target=$(/usr/bin/python3 "$here/lnk_target.py" "$menu/Корвена.lnk")
 "${wine[@]}" reg export "$key" 'C:\korvena-key.reg' /y >/dev/null 2>&1 || fail "no installed-programs entry"
 entry=$(iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/korvena-key.reg" | tr -d '\r')
 rm -f "$WINEPREFIX/drive_c/korvena-key.reg"
-for value in '"DisplayName"="Корвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Тервандо"' '"UninstallString"'; do
+for value in '"DisplayName"="Корвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Тервандо"' '"UninstallString"' \
+             '"EstimatedSize"=dword:'; do
   printf '%s\n' "$entry" | grep -qF "$value" || fail "installed-programs entry lacks $value"
 done
 start_and_close "$programs" "$target"
 
-# The uninstaller copies itself away and runs from there; wait for it.
-"${wine[@]}" "$programs/uninstall.exe" /S
+# The size given is that of the installed files, in KiB.
+size=$(printf '%s\n' "$entry" | sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p')
+actual=$(du -sk --apparent-size "$programs" | cut -f1)
+[ $((16#$size * 10 > actual * 9 && 16#$size * 10 < actual * 11)) -eq 1 ] ||
+  fail "EstimatedSize says $((16#$size)) KiB, the folder holds $actual KiB"
+
+# The uninstaller, in Bulgarian: confirm, then close once it has removed
+# everything. It copies itself away and runs from there; wait for it.
+"${wine[@]}" "$programs/uninstall.exe" >/dev/null 2>&1 &
+press_return '^Изтриване на Корвена'
+wait_for sh -c "[ ! -e '$programs/korvena.exe' ]" || fail "the uninstaller removed nothing"
+press_return '^Изтриване на Корвена'
 /usr/lib/wine/wineserver -w
 [ ! -e "$programs" ] || fail "uninstalling left $(find "$programs" | head -n 3)"
 [ ! -e "$menu/Корвена.lnk" ] || fail "uninstalling left the Start-menu entry"

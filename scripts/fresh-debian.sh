@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# Proves the README's commands on a fresh Debian: a minimal system made by
+# mmdebstrap with only git, make, sudo and ca-certificates added, where a
+# user with sudo rights clones the committed project and runs `make test`
+# and `make package`, then installs the package it built and starts it.
+# Needs root.
+#
+#   bash scripts/fresh-debian.sh [RELEASE]     trixie (Debian 13) by default
+#
+# Downloaded .deb files are kept in ~/.cache/korvena-apt-RELEASE between runs,
+# so a second run costs the installs and the build, not the downloads.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+release=${1:-trixie}
+[ "$(id -u)" -eq 0 ] || { echo "fresh-debian: run as root (it makes a chroot)" >&2; exit 1; }
+command -v mmdebstrap >/dev/null || {
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+}
+
+say() { printf '[fresh-debian %s] %s\n' "$release" "$*"; }
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/korvena-apt-$release"
+root=$(mktemp -d "/var/tmp/korvena-$release.XXXXXX")
+mounts=()
+cleanup() {
+  local m
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
+  rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+mkdir -p "$cache"
+
+start=$SECONDS
+say "making a minimal system in $root"
+mmdebstrap --quiet --variant=minbase --include=git,make,sudo,ca-certificates \
+  --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
+  --setup-hook="sync-in $cache /var/cache/apt/archives" \
+  --customize-hook="sync-out /var/cache/apt/archives $cache" \
+  "$release" "$root" http://deb.debian.org/debian
+say "system made in $((SECONDS - start)) s"
+
+bind() {
+  mkdir -p "$root$2"
+  mount --bind "$1" "$root$2"
+  mounts+=("$root$2")
+}
+mount -t proc proc "$root/proc" && mounts+=("$root/proc")
+bind /sys /sys
+bind /dev /dev
+bind /dev/pts /dev/pts
+mount -t tmpfs tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
+bind "$cache" /var/cache/apt/archives
+# apt keeps what it downloads, for the next run.
+echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$root/etc/apt/apt.conf.d/10keep"
+# A newcomer's account, with sudo rights.
+chroot "$root" useradd -m -s /bin/bash newcomer
+echo 'newcomer ALL=(ALL) NOPASSWD: ALL' > "$root/etc/sudoers.d/newcomer"
+git clone -q "$here" "$root/home/newcomer/korvena"
+chroot "$root" chown -R newcomer: /home/newcomer/korvena
+
+in_root() { chroot "$root" runuser -l newcomer -c "cd korvena && $1"; }
+step() {
+  local t=$SECONDS
+  say "$1"
+  in_root "$1"
+  say "$1: $((SECONDS - t)) s"
+}
+step "make test"
+step "make package"
+# The package installs on this release and the installed program starts
+# (it runs until the timeout stops it).
+step "sudo apt-get install -y -qq ./build/release/korvena_*.deb >/dev/null && dpkg -s korvena | grep -q '^Status: install ok installed'"
+step "QT_QPA_PLATFORM=offscreen timeout 5 korvena; [ \$? -eq 124 ]"
+# The Windows build is made on Debian 12 only, and says so before any work.
+if [ "$release" != bookworm ]; then
+  step "! make windows >make-windows.log 2>&1 && grep -q 'needs Debian 12' make-windows.log"
+fi
+say "passed in $((SECONDS - start)) s on $(. "$root/etc/os-release" && echo "$PRETTY_NAME")"
