@@ -124,20 +124,32 @@ void Form::setPosition(QPoint place) {
     move(place);
 }
 
+static QRect WorkAreaAt(QPoint place) {
+    const QScreen* display = QGuiApplication::screenAt(place);
+    if (display == nullptr) {
+        display = QGuiApplication::primaryScreen();
+    }
+    return display != nullptr ? display->availableGeometry() : QRect();
+}
+
 void Form::setVisible(bool visible) {
     // Placed before the window first exists: a place given then is the
     // frame's, and the window manager puts the frame there; a move once it
     // exists would place the client area instead.
-    if (visible && position_ && !testAttribute(Qt::WA_WState_Created)) {
-        const QScreen* display = QGuiApplication::screenAt(*position_);
-        if (display == nullptr) {
-            display = QGuiApplication::primaryScreen();
-        }
-        if (display != nullptr) {
-            move(PlaceInArea(*position_, ExpectedOuterSize(), display->availableGeometry()));
-        }
+    const bool first = visible && position_ && !testAttribute(Qt::WA_WState_Created);
+    const QRect area = first ? WorkAreaAt(*position_) : QRect();
+    if (first && area.isValid()) {
+        move(PlaceInArea(*position_, ExpectedOuterSize(), area));
     }
     QWidget::setVisible(visible);
+    // Where the frame is known as soon as the window is (Windows), a frame
+    // larger than expected is brought inside too.
+    if (first && area.isValid() && frameGeometry() != geometry()) {
+        const QPoint place = PlaceInArea(*position_, frameGeometry().size(), area);
+        if (place != pos()) {
+            move(place);
+        }
+    }
 }
 
 QSize Form::ExpectedOuterSize() const {
