@@ -22,7 +22,13 @@ start_wm
 (cd "$work" && exec $launch "$exe") >"$work/log" 2>&1 &
 program=$!
 
-fail() { echo "FAIL: $*"; cat "$work/log"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  cat "$work/log"
+  kill -0 "$program" 2>/dev/null && echo "(the program is running)" || echo "(the program has ended)"
+  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) \("[^"]*"\).*/  window \1 \2/p' | head -n 20
+  exit 1
+}
 
 input=$(find_window '^Корвена$' || true)
 [ -n "$input" ] || fail "input window did not appear"

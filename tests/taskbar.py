@@ -9,6 +9,7 @@ stays until killed.
     taskbar.py HEIGHT
 """
 import sys
+import time
 
 from Xlib import X, Xatom, display
 
@@ -32,14 +33,18 @@ bar.set_wm_normal_hints(flags=1 | 4, x=0, y=total - height, width=width, height=
 bar.map()
 d.flush()
 
-root = screen.root
-root.change_attributes(event_mask=X.PropertyChangeMask)
+# The window manager says so in the work area; it is polled, as a change
+# made before anything here could watch for it would go unseen.
 workarea = atom("_NET_WORKAREA")
-while True:
-    prop = root.get_full_property(workarea, Xatom.CARDINAL)
-    if prop is not None and len(prop.value) >= 4 and prop.value[3] == total - height:
+seen = None
+for _ in range(400):
+    prop = screen.root.get_full_property(workarea, Xatom.CARDINAL)
+    seen = None if prop is None else list(prop.value[:4])
+    if seen is not None and len(seen) == 4 and seen[3] == total - height:
         break
-    d.next_event()
+    time.sleep(0.05)
+else:
+    sys.exit(f"the work area is {seen}, not {width} x {total - height}")
 print("ready", flush=True)
 while True:
     d.next_event()

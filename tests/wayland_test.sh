@@ -35,11 +35,15 @@ program=$!
 
 fail() { echo "FAIL: $*"; grep -v '^\[' "$work/log" | tail -n 20; exit 1; }
 alive() { kill -0 "$program" 2>/dev/null || fail "the program ended: $1"; }
-# The client's window geometries, in order: "W H" per line.
-geometries() { sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/log"; }
-# Waits until the last geometry the program set is $1 (or, with no
-# argument, until it set one more than $count).
-settled_at() { wait_for sh -c "[ \"\$(sed -n 's/.*set_window_geometry(-\\?[0-9]*, -\\?[0-9]*, \\([0-9]*\\), \\([0-9]*\\)).*/\\1 \\2/p' '$work/log' | tail -n 1)\" = '$1' ]"; }
+# The client's window geometries, in order, "W H" per line (libwayland 1.21
+# writes objects as name@id, 1.23 as name#id).
+cat >"$work/geometries" <<EOF
+#!/bin/sh
+sed -n 's/.*xdg_surface[@#][0-9]*\.set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/log"
+EOF
+chmod +x "$work/geometries"
+geometries() { "$work/geometries"; }
+last_geometry() { geometries | tail -n 1; }
 maximise() {
   xdotool windowfocus --sync "$nested"
   xdotool key super+shift+m
@@ -51,14 +55,14 @@ round_trip() {
   local own=$1 name=$2 big
   maximise
   # Weston answers with its maximised size; the program must take it.
-  wait_for sh -c "geometries() { sed -n 's/.*set_window_geometry(-\\?[0-9]*, -\\?[0-9]*, \\([0-9]*\\), \\([0-9]*\\)).*/\\1 \\2/p' '$work/log'; }
-                  geometries | tail -n 1 | awk '{exit !(\$1 > 1000 && \$2 > 700)}'" ||
-    { alive "$name maximised"; fail "$name did not take the maximised size (last: $(geometries | tail -n 1))"; }
-  big=$(geometries | tail -n 1)
+  wait_for sh -c "'$work/geometries' | tail -n 1 | awk '{exit !(\$1 > 1000 && \$2 > 700)}'" ||
+    { alive "$name maximised"; fail "$name did not take the maximised size (last: $(last_geometry))"; }
+  big=$(last_geometry)
   alive "$name maximised"
   echo "$name maximised: $big"
   maximise
-  settled_at "$own" || { alive "$name restored"; fail "$name restored at $(geometries | tail -n 1), not $own"; }
+  wait_for sh -c "[ \"\$('$work/geometries' | tail -n 1)\" = '$own' ]" ||
+    { alive "$name restored"; fail "$name restored at $(last_geometry), not $own"; }
   alive "$name restored"
   echo "$name restored: $own"
 }
@@ -66,14 +70,14 @@ round_trip() {
 wait_for sh -c "grep -q 'set_window_geometry' '$work/log'" || fail "the input window did not appear"
 # The first geometry that stays is the window's own.
 sleep 0.5
-input=$(geometries | tail -n 1)
+input=$(last_geometry)
 round_trip "$input" "input window"
 round_trip "$input" "input window"
 
 xdotool key ctrl+Return
-wait_for sh -c "grep -c 'xdg_wm_base@[0-9]*\.get_xdg_surface' '$work/log' | grep -qx 2" || fail "no output window"
+wait_for sh -c "grep -c 'xdg_wm_base[@#][0-9]*\.get_xdg_surface' '$work/log' | grep -qx 2" || fail "no output window"
 sleep 0.5
-output=$(geometries | tail -n 1)
+output=$(last_geometry)
 round_trip "$output" "output window"
 alive "the end"
 echo "wayland: 1 passed, 0 failed"
