@@ -15,8 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 KORVENA_SCREEN=${KORVENA_SCREEN:-2560x1600} in_xvfb bash "$0" "$exe" "$@"
 [ $# -gt 0 ] || set -- 1.5 2
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 start_wm
 
 # Cuts the banner (290 x 40 at 56, 0 of the client area) out of the window

@@ -12,8 +12,7 @@ suffix=${2:-}
 docs=$(cd "$(dirname "$0")" && pwd)
 . "$(dirname "$0")/../scripts/x11.sh"
 KORVENA_SCREEN=1100x800 in_xvfb bash "$0" "$@"
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 export XDG_RUNTIME_DIR=$work
 start_wm
 (cd "$work" && exec ${KORVENA_LAUNCH:-} "$exe") >/dev/null 2>&1 &

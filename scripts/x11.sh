@@ -88,3 +88,18 @@ clipboard_is() {
   timeout 5 xclip -o -selection clipboard </dev/null 2>/dev/null || true
   return $rc
 }
+
+# Stops with a clear message when a tool the caller drives is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+  done
+}
+
+# Sets $work to a scratch folder of the caller's, removed on exit together
+# with the programs the caller started in the background.
+make_scratch() {
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+}

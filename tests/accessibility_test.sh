@@ -14,8 +14,7 @@ done
 . "$(dirname "$0")/../scripts/x11.sh"
 in_xvfb bash "$0" "$@"
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 export XDG_RUNTIME_DIR=$work
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress ||

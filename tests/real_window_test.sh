@@ -8,15 +8,11 @@ set -euo pipefail
 # KORVENA_LAUNCH names a program to start it with (Wine, for korvena.exe).
 exe=$(realpath "$1")
 launch=${KORVENA_LAUNCH:-}
-for tool in Xvfb xvfb-run xdotool xwininfo openbox xclip wmctrl; do
-  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
 . "$(dirname "$0")/../scripts/x11.sh"
+require_tools Xvfb xvfb-run xdotool xwininfo openbox xclip wmctrl
 in_xvfb bash "$0" "$@"
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 export XDG_RUNTIME_DIR=$work
 start_wm
 (cd "$work" && exec $launch "$exe") >"$work/log" 2>&1 &

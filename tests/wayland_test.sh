@@ -9,14 +9,11 @@
 # the sizes.
 set -euo pipefail
 exe=$(realpath "$1")
-for tool in weston xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
 . "$(dirname "$0")/../scripts/x11.sh"
+require_tools weston xdotool xwininfo
 in_xvfb bash "$0" "$@"
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 # No on-screen keyboard: it would cover the windows.
 printf '[input-method]\npath=/bin/true\n' >"$work/weston.ini"
 # Weston 10 (Debian 12) names the software renderer --use-pixman; later ones

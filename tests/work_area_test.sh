@@ -34,8 +34,7 @@ screen=$2 scale=$3 bar=$4
 . "$here/../scripts/x11.sh"
 in_xvfb bash "$0" "$@"
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+make_scratch
 start_wm
 /usr/bin/python3 "$here/taskbar.py" "$bar" >"$work/bar" 2>&1 &
 wait_for grep -q ready "$work/bar" || { echo "FAIL [$screen]: the task bar did not take its place"; cat "$work/bar"; exit 1; }
