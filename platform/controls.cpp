@@ -189,17 +189,23 @@ static std::optional<QSize> ScreenFrame(const QWidget& window) {
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
         return std::nullopt;
     }
-    static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kExtents - 1, kExtents), nullptr);
-    if (atom == nullptr) {
+    // The atom is the same for the whole connection: asked for once, not
+    // on every move of the window.
+    static const xcb_atom_t extents = [connection] {
+        static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        const xcb_atom_t id = atom != nullptr ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        return id;
+    }();
+    if (extents == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, window.winId(), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        xcb_get_property(connection, 0, window.winId(), extents, XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
-    std::free(atom);
     std::optional<QSize> frame;
     if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
