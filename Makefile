@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz orca debian13 windows windows-test windows-bench clean
+.PHONY: run build test asan bench package fuzz orca debian13 windows windows-test windows-bench \
+        web web-run web-test web-bench clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -86,6 +87,31 @@ windows-test: windows
 
 windows-bench: windows
 	bash bench/startup-wine.sh build/windows
+
+# The web page: build/web, a static folder for any web server, and its zip
+# in build/web-dist. Debian 12's emscripten runs its optimiser under node,
+# which finds Debian's JavaScript modules only when told where they are.
+web: export NODE_PATH := /usr/share/nodejs
+web:
+	@bash scripts/setup.sh web
+	emcmake cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+web-run: web
+	python3 web/serve.py build/web
+
+# The npm packages of the web tests and benchmark, as the lock file pins them.
+web/node_modules/.package-lock.json: web/package-lock.json
+	@bash scripts/setup.sh web-test
+	npm ci --prefix web --no-audit --no-fund --ignore-scripts
+
+web-test: web web/node_modules/.package-lock.json
+	cmake --preset web-native
+	cmake --build --preset web-native -j $(JOBS)
+	node --test web/test/*.test.mjs
+
+web-bench: web web/node_modules/.package-lock.json
+	node web/bench/web-bench.mjs
 
 clean:
 	rm -rf build

@@ -64,16 +64,21 @@ for density in 1.5 2; do
 done
 
 # The icon: a pumpkin lantern with a green stem on black, drawn once at 256
-# pixels and scaled down to 32 (the program's own) and the menu sizes.
-convert -size 256x256 xc:black \
-  -fill '#2f7d1e' -draw 'polygon 118,20 140,14 146,58 122,62' \
-  -fill '#c85a00' -draw 'ellipse 78,140 62,92 0,360' -draw 'ellipse 178,140 62,92 0,360' \
-  -fill '#ff8a10' -draw 'ellipse 128,140 70,100 0,360' \
-  -fill '#ffa640' -draw 'ellipse 110,110 18,40 0,360' \
-  -fill black -draw 'polygon 72,112 110,112 91,80' -draw 'polygon 146,112 184,112 165,80' \
-  -draw 'polygon 116,150 140,150 128,128' \
-  -draw 'path "M 58,160 Q 128,250 198,160 L 178,168 L 168,184 L 150,176 L 138,194 L 118,194 L 106,176 L 88,184 L 78,168 Z"' \
-  -type TrueColor icon-256.png
+# pixels and scaled down to 32 (the program's own) and the menu sizes. The
+# web page's app icons (192, 512) are the same drawing made larger, in a
+# palette, since they download with the page.
+pumpkin="fill '#2f7d1e' polygon 118,20 140,14 146,58 122,62
+  fill '#c85a00' ellipse 78,140 62,92 0,360 ellipse 178,140 62,92 0,360
+  fill '#ff8a10' ellipse 128,140 70,100 0,360
+  fill '#ffa640' ellipse 110,110 18,40 0,360
+  fill black polygon 72,112 110,112 91,80 polygon 146,112 184,112 165,80
+  polygon 116,150 140,150 128,128
+  path 'M 58,160 Q 128,250 198,160 L 178,168 L 168,184 L 150,176 L 138,194 L 118,194 L 106,176 L 88,184 L 78,168 Z'"
+convert -size 256x256 xc:black -draw "$pumpkin" -type TrueColor icon-256.png
+for s in 192 512; do
+  f=$(awk "BEGIN {print $s / 256}")
+  convert -size ${s}x${s} xc:black -draw "affine $f,0,0,$f,0,0 $pumpkin" -colors 32 -define png:exclude-chunks=date,time PNG8:icon-$s.png
+done
 convert icon-256.png -filter Lanczos -resize 32x32 -type TrueColor -depth 8 -define png:color-type=2 icon.png
 for s in 48 64 128; do
   convert icon-256.png -filter Lanczos -resize ${s}x${s} -type TrueColor -depth 8 -define png:color-type=2 icon-$s.png

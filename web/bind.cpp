@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The composer as the web page and its tests call it: types in, one call,
+// types out. Nothing else belongs here.
+#include <emscripten/bind.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tags/tags.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines ListOf(korvena::TChoiceList list) { return {list.begin(), list.end()}; }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(korvena) {
+    using namespace emscripten;
+    register_vector<std::string>("Lines");
+    // Texts arrive as UTF-8 bytes (the page encodes them), as the desktop
+    // hands its fields over.
+    value_object<korvena::TTagRequest>("TTagRequest")
+        .field("CharsetIndex", &korvena::TTagRequest::CharsetIndex)
+        .field("KeywordsText", &korvena::TTagRequest::KeywordsText)
+        .field("DescriptionText", &korvena::TTagRequest::DescriptionText)
+        .field("RevisitDays", &korvena::TTagRequest::RevisitDays)
+        .field("RobotsIndex", &korvena::TTagRequest::RobotsIndex)
+        .field("CacheControlIndex", &korvena::TTagRequest::CacheControlIndex)
+        .field("CopyrightText", &korvena::TTagRequest::CopyrightText)
+        .field("AuthorText", &korvena::TTagRequest::AuthorText);
+    function("ComposeTags", &korvena::ComposeTags);
+    function("CharsetList", +[] { return ListOf(korvena::CharsetList); });
+    function("RobotsList", +[] { return ListOf(korvena::RobotsList); });
+    function("CacheControlList", +[] { return ListOf(korvena::CacheControlList); });
+}

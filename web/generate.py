@@ -1,0 +1,452 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+"""Builds the web page's folder from the desktop's own definitions.
+
+The windows' places, sizes, fonts, colours, texts, tips and tab order come
+from forms/Unit1.ui and forms/Unit2.ui, the entries of the drop-down boxes
+from the compiled composer (lists.json), the font stand-ins from
+res/font-substitutes.txt. Nothing of them is typed here; what is here is how
+each kind of control becomes HTML, and which field of the request each
+control fills (the page's side of the Done handler).
+"""
+import argparse
+import gzip
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import sys
+import xml.etree.ElementTree as ET
+import zipfile
+
+DESIGN_DPI = 96
+POINTS_PER_INCH = 72
+# The in-page window's frame: a caption bar above the client area and a
+# one-pixel border around it; with the designed outer minimum of 410 x 470
+# this leaves the desktop's client area of 408 x 449.
+CAPTION = 20
+BORDER = 1
+
+# What the Done handler reads from each control, and the list each
+# drop-down box shows.
+FIELDS = {
+    'ComboBox2': ('CharsetIndex', 'CharsetList'),
+    'Edit3': ('KeywordsText', None),
+    'Memo1': ('DescriptionText', None),
+    'TrackBar1': ('RevisitDays', None),
+    'ComboBox1': ('RobotsIndex', 'RobotsList'),
+    'ComboBox3': ('CacheControlIndex', 'CacheControlList'),
+    'Edit4': ('CopyrightText', None),
+    'Edit1': ('AuthorText', None),
+}
+# Where the two links lead.
+HELP_PAGE = 'help/index.html'
+LINKS = {'Label11': HELP_PAGE, 'Label12': None}  # None: the author's address
+# Picture resources of the desktop build and the files that hold them, by
+# density. The 1x banner is the help page's own.
+PICTURES = {
+    ':/res/banner.jpg': {'1': 'help/banner.jpg', '1.5': 'res/banner@1.5x.jpg', '2': 'res/banner@2x.jpg'},
+    ':/res/done.jpg': {'1': 'res/done.jpg', '1.5': 'res/done@1.5x.jpg', '2': 'res/done@2x.jpg'},
+}
+ICONS = {32: 'res/icon.png', 192: 'res/icon-192.png', 512: 'res/icon-512.png'}
+# What the first visit must have to work offline afterwards; the rest (the
+# denser pictures, the help page) is kept as it is first fetched.
+SHELL = ['./', 'korvena.css', 'page.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
+         'help/banner.jpg', 'res/done.jpg', 'res/icon.png']
+POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+          "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
+          "object-src 'none'; base-uri 'none'; form-action 'none'")
+
+
+def esc(text):
+    return html.escape(text, quote=True)
+
+
+def prop(node, name):
+    for p in node.findall('property'):
+        if p.get('name') == name:
+            return p
+    return None
+
+
+def text_prop(node, name, default=None):
+    p = prop(node, name)
+    if p is None:
+        return default
+    child = p[0]
+    return child.text or ''
+
+
+def rect(node):
+    r = prop(node, 'geometry').find('rect')
+    return {k: int(r.find(k).text) for k in ('x', 'y', 'width', 'height')}
+
+
+def size(node, name):
+    p = prop(node, name)
+    if p is None:
+        return None
+    s = p.find('size')
+    return int(s.find('width').text), int(s.find('height').text)
+
+
+def window_text_colour(node):
+    p = prop(node, 'palette')
+    if p is None:
+        return None
+    role = p.find("./palette/active/colorrole[@role='WindowText']/brush/color")
+    return '#%02x%02x%02x' % tuple(int(role.find(c).text) for c in ('red', 'green', 'blue'))
+
+
+def read_substitutes(path):
+    subs = {}
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            if line.strip() and not line.startswith('#'):
+                family, stand_ins = line.split(':', 1)
+                subs[family.strip()] = [s.strip() for s in stand_ins.split(',')]
+    return subs
+
+
+def css_font(node, substitutes):
+    p = prop(node, 'designFont')
+    if p is None:
+        return None
+    f = p.find('font')
+    family = f.find('family').text
+    families = [family] + substitutes.get(family, [])
+    px = round(float(f.find('pointsize').text) * DESIGN_DPI / POINTS_PER_INCH)
+    weight = 'bold ' if f.find('bold') is not None and f.find('bold').text == 'true' else ''
+    return '%s%dpx %s, sans-serif' % (weight, px, ', '.join('"%s"' % x for x in families))
+
+
+def srcset(picture):
+    files = PICTURES[picture]
+    return ', '.join('%s %sx' % (files[d], d) for d in sorted(files, key=float))
+
+
+class Form:
+    def __init__(self, path, substitutes):
+        root = ET.parse(path).getroot()
+        self.node = root.find('widget')
+        self.name = self.node.get('name')
+        self.widgets = self.node.findall('widget')
+        self.tabstops = [t.text for t in root.findall('./tabstops/tabstop')]
+        self.substitutes = substitutes
+        self.title = text_prop(self.node, 'windowTitle')
+        self.hint = text_prop(self.node, 'toolTip')
+        self.font = css_font(self.node, substitutes)
+        self.colour = window_text_colour(self.node)
+        self.background = {'clBlack': '#000', 'clBtnFace': 'ButtonFace'}[text_prop(self.node, 'color')]
+        fixed = size(self.node, 'fixedClientSize')
+        outer = size(self.node, 'outerMinimumSize')
+        self.client = fixed if fixed else (outer[0] - 2 * BORDER, outer[1] - CAPTION - BORDER)
+        self.active = text_prop(self.node, 'activeControl')
+        position = prop(self.node, 'position').find('point')
+        self.position = int(position.find('x').text), int(position.find('y').text)
+        self.outer_width = self.client[0] + 2 * BORDER
+        # Both windows have a Memo1: the page's ids stay unique by naming
+        # the second window's controls after it.
+        self.prefix = '' if self.name == 'Form1' else self.name + '-'
+
+    def tip(self, w):
+        """The tip a control shows: its own, or the window's when it only
+        switches tips on."""
+        if text_prop(w, 'showHint') != 'true':
+            return None
+        return text_prop(w, 'toolTip') or self.hint
+
+    def css(self):
+        rules = ['#%s { width: %dpx; }' % (self.name, self.client[0]),
+                 '#%s > .client { width: %dpx; height: %dpx; font: %s; background: %s;%s }' % (
+                     self.name, self.client[0], self.client[1], self.font, self.background,
+                     ' color: %s;' % self.colour if self.colour else '')]
+        for w in self.widgets:
+            r = rect(w)
+            kind = w.get('class')
+            decl = ['left: %dpx' % r['x'], 'top: %dpx' % r['y']]
+            if kind != 'plat::Label':  # labels size themselves to their text
+                decl += ['width: %dpx' % r['width'], 'height: %dpx' % r['height']]
+            font = css_font(w, self.substitutes)
+            if font:
+                decl.append('font: ' + font)
+            colour = window_text_colour(w)
+            if colour:
+                decl.append('color: ' + colour)
+            rules.append('#%s%s { %s; }' % (self.prefix, w.get('name'), '; '.join(decl)))
+        return '\n'.join(rules)
+
+    def control(self, w, author):
+        kind, name = w.get('class'), self.prefix + w.get('name')
+        field, entries = FIELDS.get(name, (None, None)) if not self.prefix else (None, None)
+        data = ' data-field="%s"' % field if field else ''
+        focus = ' autofocus' if w.get('name') == self.active else ''
+        tip = self.tip(w)
+        title = ' title="%s"' % esc(tip) if tip else ''
+        if kind == 'QLineEdit':
+            return '<input type="text" id="%s"%s%s%s autocomplete="off" spellcheck="false">' % (
+                name, data, title, focus)
+        if kind == 'plat::Memo':
+            label = '' if data else ' aria-label="%s" readonly' % esc(self.title)
+            return '<textarea id="%s"%s%s%s%s spellcheck="false"></textarea>' % (
+                name, data, label, title, focus)
+        if kind == 'plat::ComboBox':
+            options = ['<option value="-1" selected>%s</option>' % esc(text_prop(w, 'text'))]
+            options += ['<option value="%d">%s</option>' % (i, esc(e))
+                        for i, e in enumerate(self.lists[entries])]
+            return '<select id="%s"%s%s%s>%s</select>' % (name, data, title, focus, ''.join(options))
+        if kind == 'plat::TrackBar':
+            unit = text_prop(w, 'unit')
+            return ('<input type="range" id="%s"%s%s min="0" max="%s" step="%s" value="0" '
+                    'data-page-step="%s" data-unit="%s" aria-valuetext="0 %s">') % (
+                        name, data, title, text_prop(w, 'maximum'), text_prop(w, 'singleStep'),
+                        text_prop(w, 'pageStep'), esc(unit), esc(unit))
+        if kind == 'plat::Image':
+            picture = text_prop(w, 'picture')
+            width, height = picture_size(PICTURES[picture]['1'])
+            img = '<img src="%s" srcset="%s" width="%d" height="%d" alt="%s">' % (
+                PICTURES[picture]['1'], srcset(picture), width, height,
+                esc(text_prop(w, 'accessibleName', '')))
+            if text_prop(w, 'accessibleRole') == 'plat::AccessibleRole::Button':
+                # The picture takes no focus, as on the desktop: Ctrl+Enter
+                # reaches it from anywhere.
+                description = text_prop(w, 'accessibleDescription')
+                return ('<button type="button" id="%s" tabindex="-1" aria-keyshortcuts="%s" '
+                        'aria-describedby="%s-description">%s</button>'
+                        '<span id="%s-description" hidden>%s</span>') % (
+                            name, shortcut(text_prop(w, 'shortcut')), name, img, name,
+                            esc(description))
+            return '<div id="%s">%s</div>' % (name, img)
+        if kind == 'plat::Label':
+            text = esc(text_prop(w, 'text'))
+            if text_prop(w, 'accessibleRole') == 'plat::AccessibleRole::Link':
+                target = LINKS[name] or author
+                return ('<a id="%s" class="label" href="%s" target="_blank" rel="noopener">%s</a>'
+                        % (name, esc(target), text))
+            buddy = text_prop(w, 'buddy')
+            if buddy:
+                return '<label id="%s" class="label" for="%s%s"%s>%s</label>' % (
+                    name, self.prefix, buddy, title, text)
+            return '<span id="%s" class="label"%s>%s</span>' % (name, title, text)
+        raise SystemExit('generate: no web form for %s %s' % (kind, name))
+
+    def body(self, author):
+        """The client area's controls: each field after its labels in tab
+        order (the order Tab follows is the order of the page), then the
+        rest in the definition's order."""
+        by_name = {w.get('name'): w for w in self.widgets}
+        order = []
+        for stop in self.tabstops:
+            order += [w for w in self.widgets if text_prop(w, 'buddy') == stop]
+            order.append(by_name[stop])
+        picked = {w.get('name') for w in order}
+        rest = [w for w in self.widgets if w.get('name') not in picked]
+        # Pictures and texts first, links and Done last, as a reader meets them.
+        first = [w for w in rest if w.get('class') == 'plat::Image' and not prop(w, 'accessibleRole')]
+        first += [w for w in rest if w.get('class') == 'plat::Label' and w.get('name') not in LINKS]
+        last = [w for w in rest if w not in first]
+        items = [self.control(w, author) for w in first + order + last]
+        return '\n'.join('      ' + i for i in items)
+
+
+def placement(form1, form2):
+    """The input window centred near the top of the page, the output window
+    where the desktop puts it beside the input window; each moved left, no
+    more than needed, to stay on a narrow page, and scaled down (--zoom1,
+    --zoom2, set by the page's script) where the page is narrower still."""
+    top = 16
+    dx = form2.position[0] - form1.position[0]
+    dy = form2.position[1] - form1.position[1]
+    half = form1.outer_width // 2
+    return '\n'.join([
+        '#%s { zoom: var(--zoom1, 1); left: max(0px, calc(50%% - %dpx)); top: %dpx; }' % (
+            form1.name, half, top),
+        '#%s { zoom: var(--zoom2, 1); left: max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx))); '
+        'top: %dpx; z-index: 1; }' % (form2.name, half - dx, form2.outer_width, top + dy),
+    ])
+
+
+def shortcut(qt):
+    return qt.replace('Ctrl', 'Control').replace('Return', 'Enter')
+
+
+def picture_size(path):
+    """Width and height of a baseline JPEG, from its frame header."""
+    data = open(os.path.join(SOURCE, path), 'rb').read()
+    i = 2
+    while i < len(data):
+        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], 'big')
+        if marker in (0xC0, 0xC1, 0xC2):
+            return int.from_bytes(data[i + 7:i + 9], 'big'), int.from_bytes(data[i + 5:i + 7], 'big')
+        i += 2 + length
+    raise SystemExit('generate: no frame header in ' + path)
+
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def page(form1, form2, author, version):
+    return '''<!DOCTYPE html>
+<html lang="bg">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="{policy}">
+<title>{title}</title>
+<meta name="description" content="{title}: META таговете за HEAD частта на вашата страница">
+<meta name="theme-color" content="#000000">
+<meta name="generator" content="Корвена {version}">
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="icon" href="res/icon.png" type="image/png" sizes="32x32">
+<link rel="apple-touch-icon" href="res/icon-192.png">
+<link rel="stylesheet" href="korvena.css">
+<link rel="modulepreload" href="composer.js">
+<script type="module" src="page.js"></script>
+</head>
+<body>
+<main>
+  <section class="window" id="{name1}" data-width="{width1}" aria-labelledby="{name1}-caption">
+    <h1 class="caption" id="{name1}-caption"><img src="res/icon.png" width="16" height="16" alt="">{title}</h1>
+    <div class="client">
+{body1}
+    </div>
+  </section>
+  <section class="window" id="{name2}" data-width="{width2}" aria-labelledby="{name2}-caption" hidden>
+    <h2 class="caption" id="{name2}-caption"><img src="res/icon.png" width="16" height="16" alt=""><span>{title2}</span><button type="button" class="close" aria-label="Затвори" title="Затвори">×</button></h2>
+    <div class="client">
+{body2}
+    </div>
+  </section>
+</main>
+</body>
+</html>
+'''.format(policy=POLICY, title=esc(form1.title), version=esc(version), name1=form1.name,
+           name2=form2.name, width1=form1.outer_width, width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
+           body2=form2.body(author))
+
+
+def manifest(form1, version):
+    return json.dumps({
+        'name': form1.title,
+        'short_name': form1.title,
+        'description': form1.title + ': META таговете за HEAD частта на вашата страница',
+        'lang': 'bg',
+        'start_url': './',
+        'scope': './',
+        'display': 'standalone',
+        'background_color': '#000000',
+        'theme_color': '#000000',
+        'version': version,
+        'icons': [{'src': path, 'sizes': '%dx%d' % (s, s), 'type': 'image/png'}
+                  for s, path in sorted(ICONS.items())],
+    }, ensure_ascii=False, indent=2) + '\n'
+
+
+def copy(src, dest):
+    os.makedirs(os.path.dirname(dest), exist_ok=True)
+    shutil.copyfile(src, dest)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8', newline='\n') as f:
+        f.write(text)
+
+
+def site_files(out):
+    for folder, _, files in os.walk(out):
+        for f in files:
+            yield os.path.relpath(os.path.join(folder, f), out).replace(os.sep, '/')
+
+
+def make_zip(out, zip_path, prefix):
+    """The folder as one zip, the same bytes for the same files."""
+    stamp = (1980, 1, 1, 0, 0, 0)
+    epoch = os.environ.get('SOURCE_DATE_EPOCH')
+    if epoch:
+        import time
+        stamp = time.gmtime(max(int(epoch), 315532800))[:6]
+    os.makedirs(os.path.dirname(zip_path), exist_ok=True)
+    with zipfile.ZipFile(zip_path + '.tmp', 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        for rel in sorted(site_files(out)):
+            info = zipfile.ZipInfo(prefix + '/' + rel, stamp)
+            info.external_attr = 0o644 << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(os.path.join(out, rel), 'rb') as f:
+                z.writestr(info, f.read())
+    os.replace(zip_path + '.tmp', zip_path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument('--wasm-dir', required=True, help='folder of composer.js and composer.wasm')
+    ap.add_argument('--lists', required=True, help='the choice lists, as JSON')
+    ap.add_argument('--author', required=True, help='the author link\'s address')
+    ap.add_argument('--version', required=True)
+    ap.add_argument('--out', required=True, help='the site folder to make')
+    ap.add_argument('--zip', required=True, help='the zip of the site to make')
+    ap.add_argument('--runtime-notice', required=True,
+                    help='the copyright file of the Emscripten that compiled the composer')
+    args = ap.parse_args()
+
+    if not re.fullmatch(r"https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~!$&'()*+,;=:@%/?#-]*)?",
+                        args.author):
+        raise SystemExit('generate: the author address must be an http or https URL')
+    substitutes = read_substitutes(os.path.join(SOURCE, 'res/font-substitutes.txt'))
+    form1 = Form(os.path.join(SOURCE, 'forms/Unit1.ui'), substitutes)
+    form2 = Form(os.path.join(SOURCE, 'forms/Unit2.ui'), substitutes)
+    with open(args.lists, encoding='utf-8') as f:
+        form1.lists = form2.lists = json.load(f)
+
+    out = args.out
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    web = os.path.join(SOURCE, 'web')
+    write(os.path.join(out, 'index.html'), page(form1, form2, args.author, args.version))
+    with open(os.path.join(web, 'style.css'), encoding='utf-8') as f:
+        style = f.read()
+    write(os.path.join(out, 'korvena.css'),
+          style + '\n/* The windows as their definitions lay them out. */\n'
+          + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
+    write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, args.version))
+    copy(os.path.join(web, 'page.js'), os.path.join(out, 'page.js'))
+    for f in ('composer.js', 'composer.wasm'):
+        copy(os.path.join(args.wasm_dir, f), os.path.join(out, f))
+    for files in PICTURES.values():
+        for path in files.values():
+            copy(os.path.join(SOURCE, path), os.path.join(out, path))
+    for path in ICONS.values():
+        copy(os.path.join(SOURCE, path), os.path.join(out, path))
+    for f in os.listdir(os.path.join(SOURCE, 'help')):
+        copy(os.path.join(SOURCE, 'help', f), os.path.join(out, 'help', f))
+    for f in os.listdir(os.path.join(web, 'LICENSES')):
+        copy(os.path.join(web, 'LICENSES', f), os.path.join(out, 'LICENSES', f))
+    copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))
+    copy(args.runtime_notice, os.path.join(out, 'LICENSES', 'emscripten-copyright'))
+
+    # The service worker names its cache by what the folder holds, so a new
+    # build replaces what an earlier one left.
+    digest = hashlib.sha256()
+    for rel in sorted(site_files(out)):
+        digest.update(rel.encode())
+        with open(os.path.join(out, rel), 'rb') as f:
+            digest.update(hashlib.sha256(f.read()).digest())
+    with open(os.path.join(web, 'sw.js'), encoding='utf-8') as f:
+        worker = f.read()
+    worker = worker.replace("'@CACHE@'", json.dumps('korvena-' + digest.hexdigest()[:16]))
+    worker = worker.replace("['@SHELL@']", json.dumps(SHELL))
+    write(os.path.join(out, 'sw.js'), worker)
+
+    make_zip(out, args.zip, 'korvena-%s-web' % args.version)
+    first = sum(len(gzip.compress(open(os.path.join(out, f), 'rb').read(), 9))
+                for f in SHELL if f != './') + len(
+                    gzip.compress(open(os.path.join(out, 'index.html'), 'rb').read(), 9))
+    print('generate: %s made; its shell is %.1f KB gzipped' % (out, first / 1000))
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The page's handlers: Done reads the fields into a request, the composer
+// (tags/, compiled) makes the lines, the output window shows them. The
+// track bar keeps its readout; the windows fit narrow screens.
+import createComposer from './composer.js';
+
+const $ = (id) => document.getElementById(id);
+const form1 = $('Form1');
+const form2 = $('Form2');
+const output = $('Form2-Memo1');
+const trackBar = $('TrackBar1');
+const encoder = new TextEncoder();
+const composer = createComposer();
+
+// The desktop's memo hands its lines over separated by CR LF; a text box
+// on a page holds LF alone.
+const memoText = (box) => box.value.replace(/\r?\n/g, '\r\n');
+
+function readRequest() {
+  const request = {};
+  for (const control of form1.querySelectorAll('[data-field]')) {
+    const field = control.dataset.field;
+    if (control.tagName === 'SELECT' || control.type === 'range') {
+      request[field] = Number(control.value);
+    } else {
+      const text = control.tagName === 'TEXTAREA' ? memoText(control) : control.value;
+      request[field] = encoder.encode(text);
+    }
+  }
+  return request;
+}
+
+async function composeTags(request) {
+  const module = await composer;
+  const vector = module.ComposeTags(request);
+  try {
+    const lines = [];
+    for (let i = 0; i < vector.size(); ++i) lines.push(vector.get(i));
+    return lines;
+  } finally {
+    vector.delete();
+  }
+}
+
+async function Image2Click() {
+  const lines = await composeTags(readRequest());
+  // Each line ends in a line break, as the desktop's memo appends them.
+  output.value = lines.map((line) => `${line}\r\n`).join('');
+  // Shown and made active when it was hidden; a window already open keeps
+  // its place and the focus stays where the user is.
+  if (form2.hidden) {
+    form2.hidden = false;
+    output.focus();
+  }
+  output.setSelectionRange(0, 0);
+  output.scrollTop = 0;
+}
+
+function TrackBar1Change() {
+  $('Label13').textContent = trackBar.value;
+  trackBar.setAttribute('aria-valuetext', `${trackBar.value} ${trackBar.dataset.unit}`);
+}
+
+// Page Up and Page Down move the track bar by its page step, as on the desktop.
+function TrackBar1KeyDown(event) {
+  const step = { PageUp: 1, PageDown: -1 }[event.key];
+  if (!step) return;
+  event.preventDefault();
+  trackBar.stepUp(step * Number(trackBar.dataset.pageStep));
+  trackBar.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
+function closeOutput() {
+  form2.hidden = true;
+  $('Edit1').focus();
+}
+
+// Ctrl+Enter runs Done from anywhere, as on the desktop.
+function keyDown(event) {
+  if (event.key === 'Enter' && event.ctrlKey && !event.altKey && !event.shiftKey) {
+    event.preventDefault();
+    Image2Click();
+  } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {
+    closeOutput();
+  }
+}
+
+// A window wider than the page (a phone) is scaled down to its width.
+function fitWidth() {
+  const page = document.documentElement.clientWidth;
+  for (const [form, variable] of [[form1, '--zoom1'], [form2, '--zoom2']]) {
+    const zoom = Math.min(1, page / Number(form.dataset.width));
+    document.documentElement.style.setProperty(variable, String(zoom));
+  }
+}
+
+$('Image2').addEventListener('click', Image2Click);
+trackBar.addEventListener('input', TrackBar1Change);
+trackBar.addEventListener('keydown', TrackBar1KeyDown);
+form2.querySelector('.close').addEventListener('click', closeOutput);
+document.addEventListener('keydown', keyDown);
+window.addEventListener('resize', fitWidth);
+fitWidth();
+// The browser may keep the fields of a page it restores; the readout follows.
+TrackBar1Change();
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

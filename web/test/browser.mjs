@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// Serves the built site on a free loopback port and drives Debian's
+// chromium, headless, for the tests and the benchmark. No browser is
+// downloaded: puppeteer-core only talks to the system's.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const site = process.env.KORVENA_WEB_SITE || path.join(root, 'build/web');
+export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/wasm/web');
+
+// Serves `folder` with the project's own server; resolves to its address.
+export function serve(folder = site, { log } = {}) {
+  const args = [path.join(root, 'web/serve.py'), folder, '--port', '0'];
+  if (log) args.push('--log', log);
+  const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(seen);
+      if (match) resolve({ url: match[0], close: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
+  });
+}
+
+// Flags that keep chromium from reaching out on its own (this machine's
+// network is closed) and let it run as root in a container.
+export const chromiumFlags = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-dev-shm-usage',
+  '--font-render-hinting=none',
+];
+
+export async function launch(options = {}) {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'korvena-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumFlags,
+    ...options,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page of the site at the given viewport, loaded, with the composer ready.
+export async function openPage(browser, url, viewport = { width: 1366, height: 768 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  page.problems = problems;
+  return page;
+}
