@@ -3,7 +3,9 @@
 // The composer as the web page and its tests call it: types in, one call,
 // types out. Nothing else belongs here.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines ListOf(korvena::TChoiceList list) { return {list.begin(), list.end()}; }
+
+// A line's bytes as they stand in memory, for the caller to decode at once:
+// embind's own string conversion would cut a line at a NUL and drop a byte
+// order mark that follows it.
+emscripten::val LineBytes(const Lines& lines, std::size_t index) {
+    const std::string& line = lines.at(index);
+    return emscripten::val(emscripten::typed_memory_view(
+        line.size(), reinterpret_cast<const unsigned char*>(line.data())));
+}
 
 }  // namespace
 
@@ -33,6 +44,7 @@ EMSCRIPTEN_BINDINGS(korvena) {
         .field("CopyrightText", &korvena::TTagRequest::CopyrightText)
         .field("AuthorText", &korvena::TTagRequest::AuthorText);
     function("ComposeTags", &korvena::ComposeTags);
+    function("LineBytes", &LineBytes);
     function("CharsetList", +[] { return ListOf(korvena::CharsetList); });
     function("RobotsList", +[] { return ListOf(korvena::RobotsList); });
     function("CacheControlList", +[] { return ListOf(korvena::CacheControlList); });

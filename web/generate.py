@@ -54,7 +54,7 @@ PICTURES = {
 ICONS = {32: 'res/icon.png', 192: 'res/icon-192.png', 512: 'res/icon-512.png'}
 # What the first visit must have to work offline afterwards; the rest (the
 # denser pictures, the help page) is kept as it is first fetched.
-SHELL = ['./', 'korvena.css', 'page.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
+SHELL = ['./', 'korvena.css', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
          'help/banner.jpg', 'res/done.jpg', 'res/icon.png']
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
           "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
@@ -304,6 +304,7 @@ def page(form1, form2, author, version):
 <link rel="apple-touch-icon" href="res/icon-192.png">
 <link rel="stylesheet" href="korvena.css">
 <link rel="modulepreload" href="composer.js">
+<link rel="modulepreload" href="composer-api.js">
 <script type="module" src="page.js"></script>
 </head>
 <body>
@@ -413,7 +414,8 @@ def main():
           style + '\n/* The windows as their definitions lay them out. */\n'
           + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
     write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, args.version))
-    copy(os.path.join(web, 'page.js'), os.path.join(out, 'page.js'))
+    for f in ('page.js', 'composer-api.js'):
+        copy(os.path.join(web, f), os.path.join(out, f))
     for f in ('composer.js', 'composer.wasm'):
         copy(os.path.join(args.wasm_dir, f), os.path.join(out, f))
     for files in PICTURES.values():

@@ -6,32 +6,15 @@
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-
-const encoder = new TextEncoder();
+import { choiceList, composeTags } from './composer-api.js';
 
 export async function loadComposer(wasmDir) {
   const factory = createRequire(import.meta.url)(path.resolve(wasmDir, 'composer_node.cjs'));
   const wasmBinary = await readFile(path.resolve(wasmDir, 'composer_node.wasm'));
   const module = await factory({ wasmBinary });
-  const toArray = (vector) => {
-    const items = [];
-    for (let i = 0; i < vector.size(); ++i) items.push(vector.get(i));
-    vector.delete();
-    return items;
-  };
   return {
-    lists: () => ({
-      CharsetList: toArray(module.CharsetList()),
-      RobotsList: toArray(module.RobotsList()),
-      CacheControlList: toArray(module.CacheControlList()),
-    }),
-    // Texts as the page passes them: UTF-8 bytes.
-    compose: (request) => {
-      const utf8 = {};
-      for (const [key, value] of Object.entries(request)) {
-        utf8[key] = typeof value === 'string' ? encoder.encode(value) : value;
-      }
-      return toArray(module.ComposeTags(utf8));
-    },
+    lists: () => Object.fromEntries(['CharsetList', 'RobotsList', 'CacheControlList']
+      .map((name) => [name, choiceList(module, name)])),
+    compose: (request) => composeTags(module, request),
   };
 }

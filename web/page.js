@@ -3,6 +3,7 @@
 // The page's handlers: Done reads the fields into a request, the composer
 // (tags/, compiled) makes the lines, the output window shows them. The
 // track bar keeps its readout; the windows fit narrow screens.
+import { composeTags } from './composer-api.js';
 import createComposer from './composer.js';
 
 const $ = (id) => document.getElementById(id);
@@ -10,7 +11,6 @@ const form1 = $('Form1');
 const form2 = $('Form2');
 const output = $('Form2-Memo1');
 const trackBar = $('TrackBar1');
-const encoder = new TextEncoder();
 const composer = createComposer();
 
 // The desktop's memo hands its lines over separated by CR LF; a text box
@@ -25,26 +25,14 @@ function readRequest() {
       request[field] = Number(control.value);
     } else {
       const text = control.tagName === 'TEXTAREA' ? memoText(control) : control.value;
-      request[field] = encoder.encode(text);
+      request[field] = text;
     }
   }
   return request;
 }
 
-async function composeTags(request) {
-  const module = await composer;
-  const vector = module.ComposeTags(request);
-  try {
-    const lines = [];
-    for (let i = 0; i < vector.size(); ++i) lines.push(vector.get(i));
-    return lines;
-  } finally {
-    vector.delete();
-  }
-}
-
 async function Image2Click() {
-  const lines = await composeTags(readRequest());
+  const lines = composeTags(await composer, readRequest());
   // Each line ends in a line break, as the desktop's memo appends them.
   output.value = lines.map((line) => `${line}\r\n`).join('');
   // Shown and made active when it was hidden; a window already open keeps

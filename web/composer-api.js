@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// One request through the compiled composer, for the page and for the Node
+// scripts alike: texts go in as UTF-8 bytes, as the desktop hands them over,
+// and every line comes back whole, whatever characters it holds.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+
+export function composeTags(module, request) {
+  const utf8 = {};
+  for (const [field, value] of Object.entries(request)) {
+    utf8[field] = typeof value === 'string' ? encoder.encode(value) : value;
+  }
+  const vector = module.ComposeTags(utf8);
+  try {
+    const lines = [];
+    for (let i = 0; i < vector.size(); ++i) lines.push(decoder.decode(module.LineBytes(vector, i)));
+    return lines;
+  } finally {
+    vector.delete();
+  }
+}
+
+export function choiceList(module, name) {
+  const vector = module[name]();
+  try {
+    const entries = [];
+    for (let i = 0; i < vector.size(); ++i) entries.push(vector.get(i));
+    return entries;
+  } finally {
+    vector.delete();
+  }
+}

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The page in a real browser, used as a person uses the desktop windows:
+// typing, picking, sliding, Ctrl+Enter or a click on Done, reading the
+// output box; by keyboard alone; on a small screen, a phone and a dense one.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch, openPage, serve, site } from './browser.mjs';
+import { composeNative, emptyRequest } from './native.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const output = (page) => page.$eval('#Form2-Memo1', (box) => box.value);
+const outputShown = (page) => page.$eval('#Form2', (w) => !w.hidden);
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+const pressDone = async (page) => {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+};
+// What the desktop shows for a request: the native composer's lines, each
+// followed by a line break, as a text box on a page holds them (LF alone).
+const desktopText = (request) => composeNative([{ ...emptyRequest(), ...request }])[0]
+  .map((line) => `${line.toString('utf8')}\n`).join('').replace(/\r\n?/g, '\n');
+// Text goes in through the clipboard's path (insertText), as a paste or an
+// input method would put it, so any character arrives whole.
+const typeInto = async (page, id, text) => {
+  await page.focus(`#${id}`);
+  await page.keyboard.sendCharacter(text);
+};
+
+describe('a request end to end', () => {
+  test('all eight fields reach the output, by mouse and by Ctrl+Enter, as the desktop gives them', async () => {
+    const page = await openPage(browser, server.url);
+    const request = {
+      AuthorText: 'Уеб Студио "Тервандо"', KeywordsText: 'мета тагове,HEAD,SEO',
+      DescriptionText: 'Всичко за META таговете\r\nна два реда', CopyrightText: '© 2026 Тервандо',
+      CharsetIndex: 0, RobotsIndex: 2, CacheControlIndex: 2, RevisitDays: 7,
+    };
+    await typeInto(page, 'Edit1', request.AuthorText);
+    await typeInto(page, 'Edit3', request.KeywordsText);
+    await typeInto(page, 'Memo1', 'Всичко за META таговете');
+    await page.keyboard.press('Enter');
+    await page.keyboard.sendCharacter('на два реда');
+    await typeInto(page, 'Edit4', request.CopyrightText);
+    await page.select('#ComboBox2', '0');
+    await page.select('#ComboBox1', '2');
+    await page.select('#ComboBox3', '2');
+    // The track bar is dragged with the mouse to 7 of 60.
+    const bar = await page.$('#TrackBar1');
+    const box = await bar.boundingBox();
+    const thumb = 10; // half the thumb: the channel runs between its centres
+    await page.mouse.click(box.x + thumb + ((box.width - 2 * thumb) * 7) / 60, box.y + box.height / 2);
+    assert.equal(await page.$eval('#TrackBar1', (t) => t.value), '7');
+    assert.equal(await page.$eval('#Label13', (l) => l.textContent), '7');
+
+    await pressDone(page);
+    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    const expected = desktopText(request);
+    assert.equal(await output(page), expected);
+    assert.match(expected, /content="Уеб Студио &quot;Тервандо&quot;"/);
+
+    await page.type('#Form2-Memo1', 'x'); // read-only: typing changes nothing
+    await page.click('#Image2');
+    assert.equal(await output(page), expected);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('Done with nothing filled shows the output window empty; a second Done replaces the first', async () => {
+    const page = await openPage(browser, server.url);
+    await page.click('#Image2');
+    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    assert.equal(await output(page), '');
+    await typeInto(page, 'Edit1', 'A');
+    await page.click('#Image2');
+    assert.equal(await output(page), '<META name="Author" content="A">\n');
+    // The input keeps its values for the next request.
+    assert.equal(await page.$eval('#Edit1', (e) => e.value), 'A');
+    await page.close();
+  });
+
+  test('the output window takes the focus only when it opens, and closes by its button or Escape', async () => {
+    const page = await openPage(browser, server.url);
+    await pressDone(page);
+    await page.waitForFunction(() => document.activeElement.id === 'Form2-Memo1');
+    await typeInto(page, 'Edit3', 'k');
+    await pressDone(page);
+    await page.waitForFunction(() => document.getElementById('Form2-Memo1').value !== '');
+    assert.equal(await focused(page), 'Edit3', 'a window already open is not activated again');
+    await page.focus('#Form2-Memo1');
+    await page.keyboard.press('Escape');
+    assert.equal(await outputShown(page), false);
+    await pressDone(page);
+    await page.click('#Form2 .close');
+    assert.equal(await outputShown(page), false);
+    // Closing hides it; its text stays until the next Done.
+    assert.equal(await output(page), '<META name="keywords" content="k">\n');
+    await page.close();
+  });
+
+  test('text typed into a box\'s text part is no entry: only a picked entry gives a line', async () => {
+    const page = await openPage(browser, server.url);
+    await page.select('#ComboBox3', '-1');
+    await page.click('#Image2');
+    assert.equal(await output(page), '');
+    await page.close();
+  });
+
+  test('a line break in the description counts as CR LF, two characters, as on the desktop', async () => {
+    const page = await openPage(browser, server.url);
+    await typeInto(page, 'Memo1', 'ab');
+    await page.keyboard.press('Enter');
+    await page.keyboard.sendCharacter('c');
+    await page.click('#Image2');
+    assert.equal(await output(page), '<META name="description" content="ab\nc">\n');
+    await page.close();
+  });
+
+  test('a description of over a megabyte arrives whole', async () => {
+    const page = await openPage(browser, server.url);
+    const description = 'Описание на сайта, '.repeat(60000); // 2.1 MB of UTF-8
+    await page.$eval('#Memo1', (memo, text) => { memo.value = text; }, description);
+    await page.click('#Image2');
+    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    assert.equal(await output(page), desktopText({ DescriptionText: description }));
+    await page.close();
+  });
+});
+
+describe('by keyboard alone', () => {
+  test('focus starts on the author field and Tab follows the desktop\'s order', async () => {
+    const page = await openPage(browser, server.url);
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      order.push(await focused(page));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['Edit1', 'Edit3', 'Memo1', 'ComboBox1', 'Edit4', 'ComboBox2', 'TrackBar1', 'ComboBox3']);
+    await page.close();
+  });
+
+  test('a whole request: Tab, type, pick with arrows, slide with arrows and Page Up, Ctrl+Enter', async () => {
+    const page = await openPage(browser, server.url);
+    await page.keyboard.type('Web Studio');          // Edit1
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('a,b');                 // Edit3
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Test site');           // Memo1
+    await page.keyboard.press('Tab');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown'); // ComboBox1: index,follow
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');                // Edit4 left empty
+    await page.keyboard.press('ArrowDown');          // ComboBox2: windows-1251
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('PageUp');             // TrackBar1: +2 each
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.$eval('#Label13', (l) => l.textContent), '5');
+    assert.equal(await page.$eval('#TrackBar1', (t) => t.getAttribute('aria-valuetext')), '5 дни');
+    await pressDone(page);
+    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    assert.equal(await output(page), desktopText({
+      AuthorText: 'Web Studio', KeywordsText: 'a,b', DescriptionText: 'Test site', RobotsIndex: 2,
+      CharsetIndex: 0, RevisitDays: 5,
+    }));
+    await page.close();
+  });
+
+  test('Ctrl+Enter runs Done from every field', async () => {
+    const page = await openPage(browser, server.url);
+    for (const id of ['Edit1', 'Edit3', 'Memo1', 'ComboBox1', 'Edit4', 'ComboBox2', 'TrackBar1', 'ComboBox3']) {
+      await page.$eval('#Form2', (w) => { w.hidden = true; });
+      await page.focus(`#${id}`);
+      await pressDone(page);
+      assert.equal(await outputShown(page), true, id);
+    }
+    // Enter alone in the memo starts a new line and runs nothing.
+    await page.$eval('#Form2', (w) => { w.hidden = true; });
+    await page.focus('#Memo1');
+    await page.keyboard.press('Enter');
+    assert.equal(await outputShown(page), false);
+    await page.close();
+  });
+});
+
+describe('the window as designed', () => {
+  const designed = (ui, name) => {
+    const text = readFileSync(path.join(site, '../../forms', ui), 'utf8');
+    const block = text.slice(text.indexOf(`name="${name}"`));
+    const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((k) => Number(new RegExp(`<${k}>(\\d+)</${k}>`).exec(block)[1]));
+    return { x, y, w, h };
+  };
+
+  test('controls stand at their designed places in a client area of 408 x 449', async () => {
+    const page = await openPage(browser, server.url);
+    const client = await (await page.$('#Form1 > .client')).boundingBox();
+    assert.deepEqual([client.width, client.height], [408, 449]);
+    for (const name of ['Edit1', 'Edit3', 'Memo1', 'ComboBox1', 'ComboBox2', 'ComboBox3', 'TrackBar1', 'Image1', 'Image2']) {
+      const want = designed('Unit1.ui', name);
+      const box = await (await page.$(`#${name}`)).boundingBox();
+      assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height], [want.x, want.y, want.w, want.h], name);
+    }
+    for (const name of ['Label9', 'Label3', 'Label11', 'Label12']) {
+      const want = designed('Unit1.ui', name);
+      const box = await (await page.$(`#${name}`)).boundingBox();
+      assert.deepEqual([box.x - client.x, box.y - client.y], [want.x, want.y], name);
+    }
+    await page.click('#Image2');
+    const memo = await (await page.$('#Form2-Memo1')).boundingBox();
+    assert.deepEqual([memo.width, memo.height], [473, 305]);
+    await page.close();
+  });
+
+  test('fonts, colours and tips follow the definitions', async () => {
+    const page = await openPage(browser, server.url);
+    const style = (id) => page.$eval(`#${id}`, (e) => {
+      const s = getComputedStyle(e);
+      return [s.fontSize, s.fontWeight, s.color, s.backgroundColor, e.title];
+    });
+    const hint = 'Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт';
+    const rows = [
+      ['Label2', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'В това поле въведете ключови думи разделени със запетайка']],
+      ['Label8', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', hint]],
+      ['Label6', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'Иберете как искате да бъде ']],
+      ['Label13', ['16px', '700', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', '']],
+      ['Label11', ['13px', '400', 'rgb(255, 0, 0)', 'rgb(0, 0, 0)', '']],
+      ['Label12', ['11px', '400', 'rgb(255, 0, 0)', 'rgb(0, 0, 0)', '']],
+      ['TrackBar1', [undefined, undefined, undefined, undefined, hint]],
+      ['Label10', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', '']],
+    ];
+    for (const [id, want] of rows) {
+      const got = await style(id);
+      want.forEach((value, i) => value !== undefined && assert.equal(got[i], value, `${id} [${i}]`));
+    }
+    assert.equal(await page.$eval('#Form2 > .client', (c) => getComputedStyle(c).backgroundColor),
+      await page.evaluate(() => {
+        const probe = document.createElement('div');
+        probe.style.background = 'ButtonFace';
+        document.body.append(probe);
+        return getComputedStyle(probe).backgroundColor;
+      }));
+    await page.close();
+  });
+
+  test('the links open the help page and the author\'s address in new tabs', async () => {
+    const page = await openPage(browser, server.url);
+    const links = await page.$$eval('a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
+    assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
+    assert.equal(links[0][1], 'help/index.html');
+    assert.match(links[1][1], /^https?:\/\//);
+    const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+    await page.click('#Label11');
+    const help = await (await opened).page();
+    await help.waitForFunction(() => document.readyState === 'complete');
+    assert.equal(await help.title(), 'Корвена: помощ');
+    await help.close();
+    await page.close();
+  });
+
+  test('a 1366 x 768 screen shows the whole input window', async () => {
+    const page = await openPage(browser, server.url, { width: 1366, height: 768 });
+    const box = await (await page.$('#Form1')).boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 1366 && box.y + box.height <= 768, JSON.stringify(box));
+    await page.close();
+  });
+
+  test('on a phone the windows shrink to its width and Done answers a tap', async () => {
+    const page = await openPage(browser, server.url, { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    const input = await (await page.$('#Form1')).boundingBox();
+    assert.ok(input.x >= 0 && input.x + input.width <= 360.5, JSON.stringify(input));
+    assert.ok(input.width > 350, 'scaled to the width, not below it');
+    await page.tap('#Edit1');
+    await page.keyboard.sendCharacter('Тервандо');
+    await page.tap('#Image2');
+    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    const shown = await (await page.$('#Form2')).boundingBox();
+    assert.ok(shown.x >= 0 && shown.x + shown.width <= 360.5, JSON.stringify(shown));
+    assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+    await page.close();
+  });
+
+  test('a dense screen gets the pictures drawn at twice the pixels', async () => {
+    const page = await openPage(browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => [...document.images].every((i) => i.complete));
+    const sources = await page.$$eval('#Image1 img, #Image2 img', (imgs) => imgs.map((i) => i.currentSrc));
+    assert.deepEqual(sources.map((s) => s.replace(/^.*\//, '')), ['banner@2x.jpg', 'done@2x.jpg']);
+    await page.close();
+  });
+});
