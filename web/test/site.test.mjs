@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The site as a whole: it works offline after one visit, asks nothing of
+// any other origin, breaks no rule of its own policy, and passes axe-core
+// and the Nu Html Checker.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, openPage, serve, site } from './browser.mjs';
+
+const require = createRequire(import.meta.url);
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+test('after one visit the page works with the server gone, and no request leaves its origin', { timeout: 60000 }, async () => {
+  const server = await serve();
+  const origin = new URL(server.url).origin;
+  const requests = [];
+  const violations = [];
+  browser.on('targetcreated', async (target) => {
+    // The service worker's own fetches count too.
+    if (target.type() === 'service_worker') {
+      const worker = await target.worker();
+      worker?.client.on('Network.requestWillBeSent', (e) => requests.push(e.request.url));
+    }
+  });
+  const page = await browser.newPage();
+  page.on('request', (r) => requests.push(r.url()));
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.__violations = [...(window.__violations || []), `${e.violatedDirective} ${e.blockedURI}`];
+    });
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+    return true;
+  }, { timeout: 20000 });
+  violations.push(...(await page.evaluate(() => window.__violations || [])));
+  server.close();
+  await new Promise((resolve) => setTimeout(resolve, 100));
+
+  await page.reload({ waitUntil: 'load' });
+  await page.focus('#Edit1');
+  await page.keyboard.sendCharacter('Без мрежа');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+  assert.equal(await page.$eval('#Form2-Memo1', (b) => b.value), '<META name="Author" content="Без мрежа">\n');
+  assert.equal(await page.$eval('#Image1 img', (i) => i.naturalWidth), 290, 'the banner came from the cache');
+  violations.push(...(await page.evaluate(() => window.__violations || [])));
+
+  assert.deepEqual(requests.filter((url) => !url.startsWith(origin) && !url.startsWith('data:')), []);
+  assert.deepEqual(violations, []);
+  await page.close();
+});
+
+test('axe-core finds nothing to mend, with the output window closed and open', async () => {
+  const server = await serve();
+  const page = await openPage(browser, server.url);
+  // axe is put into the page from outside; the page's own policy forbids that.
+  await page.setBypassCSP(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  const run = () => page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  assert.deepEqual(await run(), []);
+  await page.click('#Image2');
+  assert.deepEqual(await run(), []);
+  await page.close();
+  server.close();
+});
+
+test('the Nu Html Checker finds no error in the page or the help page', () => {
+  const jar = path.join(path.dirname(require.resolve('vnu-jar/package.json')), 'build/dist/vnu.jar');
+  const pages = ['index.html', 'help/index.html'].map((p) => path.join(site, p));
+  let report = '';
+  try {
+    execFileSync('java', ['-jar', jar, '--errors-only', '--format', 'text', ...pages], { stdio: 'pipe' });
+  } catch (error) {
+    report = `${error.stdout}${error.stderr}`;
+  }
+  assert.equal(report, '');
+});
