@@ -11,6 +11,7 @@ each kind of control becomes HTML, and which field of the request each
 control fills (the page's side of the Done handler).
 """
 import argparse
+import base64
 import gzip
 import hashlib
 import html
@@ -54,9 +55,9 @@ PICTURES = {
 ICONS = {32: 'res/icon.png', 192: 'res/icon-192.png', 512: 'res/icon-512.png'}
 # What the first visit must have to work offline afterwards; the rest (the
 # denser pictures, the help page) is kept as it is first fetched.
-SHELL = ['./', 'korvena.css', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
+SHELL = ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
          'help/banner.jpg', 'res/done.jpg', 'res/icon.png']
-POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' %s; "
           "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
           "object-src 'none'; base-uri 'none'; form-action 'none'")
 
@@ -288,7 +289,11 @@ def picture_size(path):
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def page(form1, form2, author, version):
+def page(form1, form2, author, version, style):
+    # The style stands in the page, so that the first paint waits for no
+    # other file; the policy admits exactly this text by its hash.
+    style = '\n' + style
+    digest = base64.b64encode(hashlib.sha256(style.encode('utf-8')).digest()).decode()
     return '''<!DOCTYPE html>
 <html lang="bg">
 <head>
@@ -302,9 +307,7 @@ def page(form1, form2, author, version):
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="icon" href="res/icon.png" type="image/png" sizes="32x32">
 <link rel="apple-touch-icon" href="res/icon-192.png">
-<link rel="stylesheet" href="korvena.css">
-<link rel="modulepreload" href="composer.js">
-<link rel="modulepreload" href="composer-api.js">
+<style>{style}</style>
 <script type="module" src="page.js"></script>
 </head>
 <body>
@@ -324,7 +327,7 @@ def page(form1, form2, author, version):
 </main>
 </body>
 </html>
-'''.format(policy=POLICY, title=esc(form1.title), version=esc(version), name1=form1.name,
+'''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title), version=esc(version), name1=form1.name,
            name2=form2.name, width1=form1.outer_width, width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
            body2=form2.body(author))
 
@@ -407,12 +410,11 @@ def main():
         shutil.rmtree(out)
     os.makedirs(out)
     web = os.path.join(SOURCE, 'web')
-    write(os.path.join(out, 'index.html'), page(form1, form2, args.author, args.version))
     with open(os.path.join(web, 'style.css'), encoding='utf-8') as f:
         style = f.read()
-    write(os.path.join(out, 'korvena.css'),
-          style + '\n/* The windows as their definitions lay them out. */\n'
-          + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
+    style += ('\n/* The windows as their definitions lay them out. */\n'
+              + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
+    write(os.path.join(out, 'index.html'), page(form1, form2, args.author, args.version, style))
     write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, args.version))
     for f in ('page.js', 'composer-api.js'):
         copy(os.path.join(web, f), os.path.join(out, f))

@@ -4,14 +4,19 @@
 // (tags/, compiled) makes the lines, the output window shows them. The
 // track bar keeps its readout; the windows fit narrow screens.
 import { composeTags } from './composer-api.js';
-import createComposer from './composer.js';
 
 const $ = (id) => document.getElementById(id);
 const form1 = $('Form1');
 const form2 = $('Form2');
 const output = $('Form2-Memo1');
 const trackBar = $('TrackBar1');
-const composer = createComposer();
+// Loaded once the window is on the screen rather than before: the fields
+// take input at once, and a Done pressed before the composer is ready
+// waits for it.
+const afterFirstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+const composer = afterFirstFrame.then(() => import('./composer.js')).then((module) => module.default());
+// When the page takes its first request; the benchmark reads this mark.
+composer.then(() => performance.mark('korvena-ready'));
 
 // The desktop's memo hands its lines over separated by CR LF; a text box
 // on a page holds LF alone.
@@ -32,7 +37,11 @@ function readRequest() {
 }
 
 async function Image2Click() {
-  const lines = composeTags(await composer, readRequest());
+  const request = readRequest();
+  const module = await composer;
+  const start = performance.now();
+  const lines = composeTags(module, request);
+  performance.measure('korvena-compose', { start });
   // Each line ends in a line break, as the desktop's memo appends them.
   output.value = lines.map((line) => `${line}\r\n`).join('');
   // Shown and made active when it was hidden; a window already open keeps
@@ -93,6 +102,8 @@ fitWidth();
 // The browser may keep the fields of a page it restores; the readout follows.
 TrackBar1Change();
 
+// Offline use starts once this visit has what it needs, so that the
+// worker's downloads do not compete with the page's own.
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  composer.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 }

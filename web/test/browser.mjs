@@ -20,6 +20,7 @@ export function serve(folder = site, { log } = {}) {
   const args = [path.join(root, 'web/serve.py'), folder, '--port', '0'];
   if (log) args.push('--log', log);
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.on('exit', () => server.kill());
   return new Promise((resolve, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The web page's weight and speed, in headless chromium (make web-bench):
+//  1. every byte a first visit downloads, gzipped, pictures included;
+//  2. first paint and the time until the page takes input, beside a static
+//     page showing the same two pictures, measured in the same run;
+//  3. Lighthouse's scores on the served folder;
+//  4. a 1 MiB description: Done to the lines painted, and the longest task.
+// Figures, not verdicts: each line says the goal it is held against.
+import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync, copyFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import lighthouse, { desktopConfig } from 'lighthouse';
+import { launch, serve, site } from '../test/browser.mjs';
+
+const runs = Number(process.env.KORVENA_WEB_RUNS || 21);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const say = (text) => console.log(text);
+const verdict = (ok) => (ok ? 'within the goal' : 'OVER THE GOAL');
+
+// 1. A first visit in a fresh profile, until the service worker has stored
+// what it keeps; the server's log names every file sent.
+async function firstVisitWeight() {
+  const log = path.join(os.tmpdir(), `korvena-web-bench-${process.pid}.log`);
+  rmSync(log, { force: true });
+  const server = await serve(site, { log });
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'networkidle0' });
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return true;
+  });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await browser.close();
+  server.close();
+  const sent = new Map();
+  for (const line of readFileSync(log, 'utf8').split('\n')) {
+    const match = /"GET ([^ ?]+)[^"]*" 200/.exec(line);
+    if (!match) continue;
+    const file = match[1].endsWith('/') ? `${match[1]}index.html` : match[1];
+    const bytes = readFileSync(path.join(site, decodeURIComponent(file)));
+    sent.set(file, { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
+  }
+  rmSync(log, { force: true });
+  let total = 0;
+  say('1. First visit (each file once, gzip -9):');
+  for (const [file, size] of [...sent].sort((a, b) => b[1].gzip - a[1].gzip)) {
+    say(`   ${file.padEnd(28)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzipped`);
+    total += size.gzip;
+  }
+  say(`   total ${(total / 1000).toFixed(1)} KB gzipped in ${sent.size} files (goal ≤ 100 KB: ${verdict(total <= 100000)})`);
+}
+
+// A static page with the same two pictures where the window shows them.
+function makeStaticTwin() {
+  const folder = path.join(os.tmpdir(), `korvena-static-${process.pid}`);
+  mkdirSync(path.join(folder, 'res'), { recursive: true });
+  mkdirSync(path.join(folder, 'help'), { recursive: true });
+  for (const file of ['help/banner.jpg', 'res/done.jpg']) copyFileSync(path.join(site, file), path.join(folder, file));
+  writeFileSync(path.join(folder, 'index.html'), `<!DOCTYPE html>
+<html lang="bg"><head><meta charset="utf-8"><title>Корвена</title>
+<meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body style="margin:0;background:#3a4a5c"><div style="position:absolute;left:478px;top:36px;width:408px;height:449px;background:#000">
+<img src="help/banner.jpg" width="290" height="40" alt="Корвена" style="position:absolute;left:56px;top:0">
+<img src="res/done.jpg" width="120" height="35" alt="ГОТОВО" style="position:absolute;left:0;top:408px">
+</div></body></html>
+`);
+  return folder;
+}
+
+// 2. Each run in a fresh browser context (no cache, no service worker),
+// the two pages taking turns.
+async function paintAndInput() {
+  const twin = makeStaticTwin();
+  const ours = await serve(site);
+  const theirs = await serve(twin);
+  const browser = await launch();
+  const times = { ours: { paint: [], input: [] }, static: { paint: [], input: [] }, ready: [] };
+  const measure = async (url, which) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1366, height: 768 });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => performance.getEntriesByName('first-paint').length);
+    if (which === 'ours') await page.waitForFunction(() => performance.getEntriesByName('korvena-ready').length);
+    // Long tasks so far; the page is quiet after a second of none.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const [paint, input] = await page.evaluate(() => new Promise((resolve) => {
+      new PerformanceObserver((list) => {
+        const fp = performance.getEntriesByName('first-paint')[0].startTime;
+        const nav = performance.getEntriesByType('navigation')[0];
+        const busy = list.getEntries().map((t) => t.startTime + t.duration);
+        // Takes input: its handlers are in place (the document is parsed
+        // and its scripts have run) and no long task holds the main thread
+        // any more; a Done pressed before the composer is ready waits for it.
+        resolve([fp, Math.max(nav.domContentLoadedEventEnd, fp, ...busy)]);
+      }).observe({ type: 'longtask', buffered: true });
+      setTimeout(() => resolve([performance.getEntriesByName('first-paint')[0].startTime,
+        Math.max(performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+          performance.getEntriesByName('first-paint')[0].startTime)]), 200);
+    }));
+    if (which === 'ours') times.ready.push(await page.evaluate(() => performance.getEntriesByName('korvena-ready')[0].startTime));
+    times[which].paint.push(paint);
+    times[which].input.push(input);
+    await context.close();
+  };
+  for (let i = 0; i < runs; ++i) {
+    await measure(theirs.url, 'static');
+    await measure(ours.url, 'ours');
+  }
+  await browser.close();
+  ours.close();
+  theirs.close();
+  rmSync(twin, { recursive: true, force: true });
+  say(`2. First paint and input, median of ${runs} cold visits each, 1366 x 768:`);
+  for (const metric of ['paint', 'input']) {
+    const a = median(times.ours[metric]);
+    const b = median(times.static[metric]);
+    const name = metric === 'paint' ? 'first paint' : 'takes input';
+    say(`   ${name.padEnd(12)} Корвена ${a.toFixed(1)} ms, static page ${b.toFixed(1)} ms: ${(a / b).toFixed(2)}x (goal ≤ 1.2x: ${verdict(a / b <= 1.2)})`);
+  }
+  say(`   (the composer itself stands ready at ${median(times.ready).toFixed(1)} ms)`);
+}
+
+// 3. Lighthouse, with its default (mobile, throttled) and desktop settings.
+async function lighthouseScores() {
+  const server = await serve(site);
+  say('3. Lighthouse 12 (goals: performance ≥ 95, accessibility 100, best practices 100):');
+  for (const [label, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const browser = await launch();
+    const page = await browser.newPage();
+    const result = await lighthouse(server.url, {
+      logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices'],
+    }, config, page);
+    const scores = Object.values(result.lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
+    const lcp = result.lhr.audits['largest-contentful-paint'].displayValue;
+    say(`   ${label.padEnd(8)} ${scores.join(', ')} (largest contentful paint ${lcp})`);
+    for (const id of ['accessibility', 'best-practices']) {
+      for (const ref of result.lhr.categories[id].auditRefs) {
+        const audit = result.lhr.audits[ref.id];
+        if (ref.weight > 0 && audit.score !== null && audit.score < 1) say(`            failed: ${audit.id}: ${audit.title}`);
+      }
+    }
+    await browser.close();
+  }
+  server.close();
+}
+
+// 4. A description of 1 MiB: from the click on Done to the frame that
+// shows the lines, and the longest task on the way.
+async function largeDescription() {
+  const server = await serve(site);
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1366, height: 768 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => performance.getEntriesByName('korvena-ready').length);
+  const samples = [];
+  for (let i = 0; i < 5; ++i) {
+    samples.push(await page.evaluate(async () => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+      // The description is pasted first, and shown in its box.
+      const memo = document.getElementById('Memo1');
+      memo.value = 'Описание на сайта с кирилица, "кавички" & <знаци>. '.repeat(20000).slice(0, 1 << 20);
+      await frame();
+      await frame();
+      performance.clearMeasures('korvena-compose');
+      const tasks = [];
+      const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries().map((e) => e.duration)));
+      observer.observe({ type: 'longtask' });
+      const start = performance.now();
+      document.getElementById('Image2').click();
+      await new Promise((resolve) => {
+        const check = () => (document.getElementById('Form2-Memo1').value.length > 1 << 20
+          ? frame().then(resolve) : setTimeout(check));
+        check();
+      });
+      const shown = performance.now() - start;
+      // A key typed right after is handled at once.
+      const keyStart = performance.now();
+      await new Promise((resolve) => {
+        const edit = document.getElementById('Edit1');
+        edit.addEventListener('input', resolve, { once: true });
+        edit.focus();
+        edit.setRangeText('x');
+        edit.dispatchEvent(new Event('input'));
+      });
+      const keyDelay = performance.now() - keyStart;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      observer.disconnect();
+      const compose = performance.getEntriesByName('korvena-compose')[0].duration;
+      document.getElementById('Form2').hidden = true;
+      return { compose, shown, longest: Math.max(0, ...tasks), keyDelay };
+    }));
+  }
+  await browser.close();
+  server.close();
+  const shown = median(samples.map((s) => s.shown));
+  const compose = median(samples.map((s) => s.compose));
+  say(`4. 1 MiB description, median of ${samples.length}: its lines given in ${compose.toFixed(0)} ms `
+    + `(goal ≤ 250 ms: ${verdict(compose <= 250)}); Done to the lines painted ${shown.toFixed(0)} ms, `
+    + `longest task ${median(samples.map((s) => s.longest)).toFixed(0)} ms (the browser laying out the text box); `
+    + `a key after it handled in ${median(samples.map((s) => s.keyDelay)).toFixed(1)} ms`);
+}
+
+statSync(path.join(site, 'index.html'));
+say(`Корвена web page benchmark, ${new Date().toISOString()}, ${os.cpus().length} cores, chromium ${process.env.CHROMIUM || '/usr/bin/chromium'}`);
+const only = process.env.KORVENA_WEB_BENCH_ONLY;
+if (!only || only === '1') await firstVisitWeight();
+if (!only || only === '2') await paintAndInput();
+if (!only || only === '3') await lighthouseScores();
+if (!only || only === '4') await largeDescription();
