@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Proves the README's commands on a fresh Debian: a minimal system made by
 # mmdebstrap with only git, make, sudo and ca-certificates added, where a
-# user with sudo rights clones the committed project and runs `make test`
-# and `make package`, then installs the package it built and starts it.
+# user with sudo rights clones the committed project and runs `make test`,
+# `make web-test` and `make package`, then installs the package it built
+# and starts it.
 # Needs root.
 #
 #   bash scripts/fresh-debian.sh [RELEASE]     trixie (Debian 13) by default
@@ -54,6 +55,13 @@ mount -t tmpfs tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
 bind "$cache" /var/cache/apt/archives
 # apt keeps what it downloads, for the next run.
 echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$root/etc/apt/apt.conf.d/10keep"
+# Where this machine reaches the web through a proxy of its own, the
+# chroot trusts the same local certificate authorities as the host (npm
+# needs them for the web tests' packages); elsewhere there are none.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null
+fi
 # A newcomer's account, with sudo rights.
 chroot "$root" useradd -m -s /bin/bash newcomer
 echo 'newcomer ALL=(ALL) NOPASSWD: ALL' > "$root/etc/sudoers.d/newcomer"
@@ -68,6 +76,7 @@ step() {
   say "$1: $((SECONDS - t)) s"
 }
 step "make test"
+step "make web-test"
 step "make package"
 # The package installs on this release and the installed program starts
 # (it runs until the timeout stops it).
