@@ -271,6 +271,25 @@ describe('the window as designed', () => {
     await page.close();
   });
 
+  test('a screen reader hears each control by its role and its label\'s name', async () => {
+    const page = await openPage(browser, server.url);
+    const rows = [
+      ['Edit1', 'textbox', 'Автор:'], ['Edit3', 'textbox', 'Ключови думи:'], ['Memo1', 'textbox', 'Описание:'],
+      ['ComboBox1', 'combobox', 'Робот:'], ['Edit4', 'textbox', 'Copyright:'], ['ComboBox2', 'combobox', 'Charset:'],
+      ['TrackBar1', 'slider', 'През колко дни правите update:'], ['ComboBox3', 'combobox', 'Cache-Control:'],
+      ['Image2', 'button', 'ГОТОВО'], ['Label11', 'link', 'Повече Информация'], ['Label12', 'link', 'Автор програма: Тервандо'],
+      ['Form2-Memo1', 'textbox', 'Копирайте тези тагове в HEAD частта на Вашата страница'],
+    ];
+    await page.click('#Image2');
+    for (const [id, role, name] of rows) {
+      const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
+      assert.deepEqual([node.role, node.name], [role, name], id);
+    }
+    const done = await page.accessibility.snapshot({ root: await page.$('#Image2'), interestingOnly: false });
+    assert.match(done.description ?? '', /Ctrl\+Enter/);
+    await page.close();
+  });
+
   test('a 1366 x 768 screen shows the whole input window', async () => {
     const page = await openPage(browser, server.url, { width: 1366, height: 768 });
     const box = await (await page.$('#Form1')).boundingBox();
