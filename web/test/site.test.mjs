@@ -5,6 +5,8 @@
 // and the Nu Html Checker.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -47,6 +49,9 @@ test('after one visit the page works with the server gone, and no request leaves
     return true;
   }, { timeout: 20000 });
   violations.push(...(await page.evaluate(() => window.__violations || [])));
+  // The browser would offer to install it as an app.
+  const cdp = await page.createCDPSession();
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
   server.close();
   await new Promise((resolve) => setTimeout(resolve, 100));
 
@@ -94,4 +99,19 @@ test('the Nu Html Checker finds no error in the page or the help page', () => {
     report = `${error.stdout}${error.stderr}`;
   }
   assert.equal(report, '');
+});
+
+test('the zip holds the folder, file for file', () => {
+  const zip = path.join(site, '../web-dist', readdirSync(path.join(site, '../web-dist')).find((f) => f.endsWith('-web.zip')));
+  const listing = execFileSync('python3', ['-c', `
+import hashlib, sys, zipfile
+for info in zipfile.ZipFile(sys.argv[1]).infolist():
+    data = zipfile.ZipFile(sys.argv[1]).read(info)
+    print(info.filename.split('/', 1)[1], hashlib.sha256(data).hexdigest())`, zip]).toString().trim().split('\n').sort();
+  const files = [];
+  const walk = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => (e.isDirectory()
+    ? walk(path.join(dir, e.name))
+    : files.push(`${path.relative(site, path.join(dir, e.name))} ${createHash('sha256').update(readFileSync(path.join(dir, e.name))).digest('hex')}`)));
+  walk(site);
+  assert.deepEqual(listing, files.sort());
 });
