@@ -26,7 +26,12 @@ export function serve(folder = site, { log } = {}) {
     server.stdout.on('data', (chunk) => {
       seen += chunk;
       const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(seen);
-      if (match) resolve({ url: match[0], close: () => server.kill() });
+      if (!match) return;
+      // Nothing more comes from it; a test that fails before closing it
+      // must not keep Node waiting for it.
+      server.stdout.destroy();
+      server.unref();
+      resolve({ url: match[0], close: () => server.kill() });
     });
     server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });
