@@ -27,9 +27,8 @@ export function serve(folder = site, { log } = {}) {
       seen += chunk;
       const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(seen);
       if (!match) return;
-      // Nothing more comes from it; a test that fails before closing it
-      // must not keep Node waiting for it.
-      server.stdout.destroy();
+      // A test that fails before closing it must not keep Node waiting.
+      server.stdout.unref();
       server.unref();
       resolve({ url: match[0], close: () => server.kill() });
     });
