@@ -15,7 +15,8 @@ export const root = path.resolve(here, '../..');
 export const site = process.env.KORVENA_WEB_SITE || path.join(root, 'build/web');
 export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/wasm/web');
 
-// Serves `folder` with the project's own server; resolves to its address.
+// Serves `folder` with the project's own server; resolves to its address
+// and a close() that resolves once the server has ended.
 export function serve(folder = site, { log } = {}) {
   const args = [path.join(root, 'web/serve.py'), folder, '--port', '0'];
   if (log) args.push('--log', log);
@@ -30,7 +31,12 @@ export function serve(folder = site, { log } = {}) {
       // A test that fails before closing it must not keep Node waiting.
       server.stdout.unref();
       server.unref();
-      resolve({ url: match[0], close: () => server.kill() });
+      const close = () => new Promise((ended) => {
+        if (server.exitCode !== null || server.signalCode !== null) return ended();
+        server.once('exit', ended);
+        server.kill();
+      });
+      resolve({ url: match[0], close });
     });
     server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });

@@ -52,8 +52,7 @@ test('after one visit the page works with the server gone, and no request leaves
   // The browser would offer to install it as an app.
   const cdp = await page.createCDPSession();
   assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-  server.close();
-  await new Promise((resolve) => setTimeout(resolve, 100));
+  await server.close();
 
   await page.reload({ waitUntil: 'load' });
   await page.focus('#Edit1');
