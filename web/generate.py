@@ -130,8 +130,9 @@ def srcset(picture):
 
 
 class Form:
-    def __init__(self, path, substitutes):
+    def __init__(self, path, substitutes, lists):
         root = ET.parse(path).getroot()
+        self.lists = lists
         self.node = root.find('widget')
         self.name = self.node.get('name')
         self.widgets = self.node.findall('widget')
@@ -191,6 +192,8 @@ class Form:
             return '<input type="text" id="%s"%s%s%s autocomplete="off" spellcheck="false">' % (
                 name, data, title, focus)
         if kind == 'plat::Memo':
+            # A memo that fills no field is the output: read-only, named by
+            # its window's caption.
             label = '' if data else ' aria-label="%s" readonly' % esc(self.title)
             return '<textarea id="%s"%s%s%s%s spellcheck="false"></textarea>' % (
                 name, data, label, title, focus)
@@ -400,10 +403,10 @@ def main():
                         args.author):
         raise SystemExit('generate: the author address must be an http or https URL')
     substitutes = read_substitutes(os.path.join(SOURCE, 'res/font-substitutes.txt'))
-    form1 = Form(os.path.join(SOURCE, 'forms/Unit1.ui'), substitutes)
-    form2 = Form(os.path.join(SOURCE, 'forms/Unit2.ui'), substitutes)
     with open(args.lists, encoding='utf-8') as f:
-        form1.lists = form2.lists = json.load(f)
+        lists = json.load(f)
+    form1 = Form(os.path.join(SOURCE, 'forms/Unit1.ui'), substitutes, lists)
+    form2 = Form(os.path.join(SOURCE, 'forms/Unit2.ui'), substitutes, lists)
 
     out = args.out
     if os.path.isdir(out):
