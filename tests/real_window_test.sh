@@ -54,7 +54,9 @@ if [ -z "$launch" ]; then
 fi
 wmctrl -i -r "$input" -b add,maximized_vert,maximized_horz
 wm_barrier "$input"
-[ "$(size)" = "$fitted" ] || fail "maximised to $(size) from $fitted"
+# The program turns the maximise back; under Wine that comes a moment after
+# the window manager has carried it out, so wait for it.
+WAIT_LIMIT=10 wait_for eval '[ "$(size)" = "$fitted" ]' || fail "maximised to $(size) from $fitted"
 xdotool windowactivate --sync "$input"
 
 # Focus starts on the author field.
