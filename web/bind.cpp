@@ -17,6 +17,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines ListOf(korvena::TChoiceList list) { return {list.begin(), list.end()}; }
+Lines CharsetEntries() { return ListOf(korvena::CharsetList); }
+Lines RobotsEntries() { return ListOf(korvena::RobotsList); }
+Lines CacheControlEntries() { return ListOf(korvena::CacheControlList); }
 
 // A line's bytes as they stand in memory, for the caller to decode at once:
 // embind's own string conversion would cut a line at a NUL and drop a byte
@@ -45,7 +48,7 @@ EMSCRIPTEN_BINDINGS(korvena) {
         .field("AuthorText", &korvena::TTagRequest::AuthorText);
     function("ComposeTags", &korvena::ComposeTags);
     function("LineBytes", &LineBytes);
-    function("CharsetList", +[] { return ListOf(korvena::CharsetList); });
-    function("RobotsList", +[] { return ListOf(korvena::RobotsList); });
-    function("CacheControlList", +[] { return ListOf(korvena::CacheControlList); });
+    function("CharsetList", &CharsetEntries);
+    function("RobotsList", &RobotsEntries);
+    function("CacheControlList", &CacheControlEntries);
 }
