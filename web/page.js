@@ -16,7 +16,7 @@ const trackBar = $('TrackBar1');
 const afterFirstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 const composer = afterFirstFrame.then(() => import('./composer.js')).then((module) => module.default());
 // When the page takes its first request; the benchmark reads this mark.
-composer.then(() => performance.mark('korvena-ready'));
+composer.then(() => performance.mark('korvena-ready'), () => {});
 
 // The desktop's memo hands its lines over separated by CR LF; a text box
 // on a page holds LF alone.
@@ -29,8 +29,7 @@ function readRequest() {
     if (control.tagName === 'SELECT' || control.type === 'range') {
       request[field] = Number(control.value);
     } else {
-      const text = control.tagName === 'TEXTAREA' ? memoText(control) : control.value;
-      request[field] = text;
+      request[field] = control.tagName === 'TEXTAREA' ? memoText(control) : control.value;
     }
   }
   return request;
