@@ -12,12 +12,10 @@ control fills (the page's side of the Done handler).
 """
 import argparse
 import base64
-import gzip
 import hashlib
 import html
 import json
 import os
-import re
 import shutil
 import sys
 import xml.etree.ElementTree as ET
@@ -44,8 +42,7 @@ FIELDS = {
     'Edit1': ('AuthorText', None),
 }
 # Where the two links lead.
-HELP_PAGE = 'help/index.html'
-LINKS = {'Label11': HELP_PAGE, 'Label12': None}  # None: the author's address
+LINKS = {'Label11': 'help/index.html', 'Label12': None}  # None: the author's address
 # Picture resources of the desktop build and the files that hold them, by
 # density. The 1x banner is the help page's own.
 PICTURES = {
@@ -330,8 +327,9 @@ def page(form1, form2, author, version, style):
 </main>
 </body>
 </html>
-'''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title), version=esc(version), name1=form1.name,
-           name2=form2.name, width1=form1.outer_width, width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
+'''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title),
+           version=esc(version), name1=form1.name, name2=form2.name, width1=form1.outer_width,
+           width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
            body2=form2.body(author))
 
 
@@ -391,7 +389,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--wasm-dir', required=True, help='folder of composer.js and composer.wasm')
     ap.add_argument('--lists', required=True, help='the choice lists, as JSON')
-    ap.add_argument('--author', required=True, help='the author link\'s address')
+    ap.add_argument('--author', required=True,
+                    help="the author link's address, as configuring checked it")
     ap.add_argument('--version', required=True)
     ap.add_argument('--out', required=True, help='the site folder to make')
     ap.add_argument('--zip', required=True, help='the zip of the site to make')
@@ -399,9 +398,6 @@ def main():
                     help='the copyright file of the Emscripten that compiled the composer')
     args = ap.parse_args()
 
-    if not re.fullmatch(r"https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~!$&'()*+,;=:@%/?#-]*)?",
-                        args.author):
-        raise SystemExit('generate: the author address must be an http or https URL')
     substitutes = read_substitutes(os.path.join(SOURCE, 'res/font-substitutes.txt'))
     with open(args.lists, encoding='utf-8') as f:
         lists = json.load(f)
@@ -449,10 +445,7 @@ def main():
     write(os.path.join(out, 'sw.js'), worker)
 
     make_zip(out, args.zip, 'korvena-%s-web' % args.version)
-    first = sum(len(gzip.compress(open(os.path.join(out, f), 'rb').read(), 9))
-                for f in SHELL if f != './') + len(
-                    gzip.compress(open(os.path.join(out, 'index.html'), 'rb').read(), 9))
-    print('generate: %s made; its shell is %.1f KB gzipped' % (out, first / 1000))
+    print('generate: %s made' % out)
 
 
 if __name__ == '__main__':
