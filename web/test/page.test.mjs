@@ -262,7 +262,9 @@ describe('the window as designed', () => {
     assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
     assert.equal(links[0][1], 'help/index.html');
     assert.match(links[1][1], /^https?:\/\//);
-    const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+    // The help page's own tab, not whatever else the browser starts meanwhile
+    // (the service worker, say).
+    const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url().endsWith('/help/index.html'));
     await page.click('#Label11');
     const help = await (await opened).page();
     await help.waitForFunction(() => document.readyState === 'complete');
