@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <array>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -281,27 +282,27 @@ void Image::setPicture(const QString& resource) {
     picture_ = resource;
     image_ = DecodeResource(resource);
     denser_.clear();
-    const qsizetype dot = resource.lastIndexOf(u'.');
-    for (const qreal ratio : {1.5, 2.0}) {
-        QImage denser = DecodeResource(resource.left(dot) + QStringLiteral("@%1x").arg(ratio) +
-                                       resource.mid(dot));
-        if (!denser.isNull()) {
-            denser.setDevicePixelRatio(ratio);
-            denser_.push_back(std::move(denser));
-        }
-    }
     update();
 }
 
 const QImage& Image::PictureFor(qreal pixelRatio) const {
     // The least dense picture at least as dense as the screen, so that it
-    // is only ever scaled down; the densest where none is.
+    // is only ever scaled down; the densest where none is. The denser ones
+    // are read only when a screen asks for them: most never do.
+    static constexpr std::array<qreal, 2> kDenser{1.5, 2.0};
     const QImage* best = &image_;
-    for (const QImage& denser : denser_) {
-        if (best->devicePixelRatio() >= pixelRatio) {
-            break;
+    for (std::size_t i = 0; i < kDenser.size() && best->devicePixelRatio() < pixelRatio; ++i) {
+        if (denser_.size() == i) {
+            const qsizetype dot = picture_.lastIndexOf(u'.');
+            QImage denser = DecodeResource(picture_.left(dot) +
+                                           QStringLiteral("@%1x").arg(kDenser[i]) +
+                                           picture_.mid(dot));
+            denser.setDevicePixelRatio(kDenser[i]);
+            denser_.push_back(std::move(denser));
         }
-        best = &denser;
+        if (!denser_[i].isNull()) {
+            best = &denser_[i];
+        }
     }
     return *best;
 }

@@ -183,7 +183,7 @@ class Image : public Clickable<QWidget>, public Designed {
 
     QString picture_;
     QImage image_;
-    std::vector<QImage> denser_;  // by rising density
+    mutable std::vector<QImage> denser_;  // by rising density, each read when first asked for
     AccessibleRole role_ = AccessibleRole::Static;
     QKeySequence shortcut_;
 };
