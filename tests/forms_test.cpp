@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtTest>
 #include <initializer_list>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "app/identity.h"
@@ -23,6 +25,7 @@
 #include "platform/application.h"
 #include "platform/trackbar.h"
 #include "tags/tags.h"
+#include "tests/expected_lists.h"
 
 namespace {
 
@@ -465,8 +468,8 @@ void FormsTest::picturesDecodeAtTheirSizes() {
     };
     for (const char* name : {"Image1", "Image2"}) {
         const auto* image = Find<plat::Image>(Form1, name);
-        for (const Case c : {Case{1, 1}, Case{1.25, 1.5}, Case{1.5, 1.5}, Case{1.75, 2}, Case{2, 2},
-                             Case{3, 2}}) {
+        for (const Case c :
+             {Case{1, 1}, Case{1.25, 1.5}, Case{1.5, 1.5}, Case{1.75, 2}, Case{2, 2}, Case{3, 2}}) {
             const QImage& picture = image->PictureFor(c.screen);
             QCOMPARE(picture.devicePixelRatio(), c.picture);
             QCOMPARE(picture.deviceIndependentSize().toSize(), image->decoded().size());
@@ -585,18 +588,20 @@ void FormsTest::eachEntryWritesItsValue_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("line");
-    const auto add = [](const char* box, const QStringList& values, const QString& pattern) {
-        for (int row = 0; row < values.size(); ++row) {
-            QTest::addRow("%s %d", box, row) << box << row << pattern.arg(values[row]);
+    const auto add = [](const char* box, std::span<const std::string_view> values,
+                        const QString& pattern) {
+        for (int row = 0; row < static_cast<int>(values.size()); ++row) {
+            const std::string_view value = values[static_cast<std::size_t>(row)];
+            QTest::addRow("%s %d", box, row)
+                << box << row
+                << pattern.arg(
+                       QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
         }
     };
-    add("ComboBox2",
-        {"windows-1251", "iso-8859-1", "iso-8859-2", "iso-8859-5", "windows-850", "windows-1250",
-         "iso-2022-jp", "shift_jis", "windows-1252"},
+    add("ComboBox2", expected::kCharsets,
         QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">"));
-    add("ComboBox1", {"all", "index", "index,follow", "noindex", "nofollow", "none"},
-        QStringLiteral("<META name=\"robots\" content=\"%1\">"));
-    add("ComboBox3", {"Public", "Private", "no-cache", "no-store"},
+    add("ComboBox1", expected::kRobots, QStringLiteral("<META name=\"robots\" content=\"%1\">"));
+    add("ComboBox3", expected::kCacheControl,
         QStringLiteral("<META HTTP-EQUIV=\"Cache-Control\" content=\"%1\">"));
 }
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/expected_lists.h"
 
 using korvena::CacheControlList;
 using korvena::CharsetList;
@@ -15,6 +18,7 @@ using korvena::ComposeTags;
 using korvena::CountCharacters;
 using korvena::EntryValue;
 using korvena::RobotsList;
+using korvena::TChoiceList;
 using korvena::TTagRequest;
 using Lines = std::vector<std::string>;
 
@@ -29,49 +33,55 @@ const std::string kCache = "<META HTTP-EQUIV=\"Cache-Control\" content=\"";
 const std::string kCopyright = "<META name=\"Copyright\" content=\"";
 const std::string kAuthor = "<META name=\"Author\" content=\"";
 
-TEST(ComposeTags, TypicalPageGivesSixLinesInFixedOrder) {
-    TTagRequest request;
-    request.CharsetIndex = 0;
-    request.KeywordsText = "a,b";
-    request.DescriptionText = "Test site";
-    request.RevisitDays = 7;
-    request.RobotsIndex = 2;
-    request.AuthorText = "Web Studio";
-    const Lines expected{
-        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
-        "<META name=\"keywords\" content=\"a,b\">",
-        "<META name=\"description\" content=\"Test site\">",
-        "<META name=\"revisit-after\" content=\"7 days\">",
-        "<META name=\"robots\" content=\"index,follow\">",
-        "<META name=\"Author\" content=\"Web Studio\">",
-    };
-    EXPECT_EQ(ComposeTags(request), expected);
+// Bytes as a one-line C string: test names and failure messages stay on one
+// line and read the same in every build.
+std::string Escaped(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
-TEST(ComposeTags, AllEightRulesInFixedOrder) {
-    TTagRequest request;
-    request.AuthorText = "A";
-    request.CopyrightText = "C";
-    request.CacheControlIndex = 3;
-    request.RobotsIndex = 5;
-    request.RevisitDays = 60;
-    request.DescriptionText = "12345";
-    request.KeywordsText = "k";
-    request.CharsetIndex = 8;
-    const Lines expected{
-        kCharset + "windows-1252\">", kKeywords + "k\">",  kDescription + "12345\">",
-        kRevisit + "60 days\">",      kRobots + "none\">", kCache + "no-store\">",
-        kCopyright + "C\">",          kAuthor + "A\">",
+// Only the fields a case fills, so that each row reads as what was entered.
+void PrintRequest(const TTagRequest& r, std::ostream* os) {
+    const TTagRequest blank;
+    const char* separator = "";
+    const auto field = [&](const char* name, const auto& value, const auto& unset, auto shown) {
+        if (value != unset) {
+            *os << separator << name << ' ' << shown(value);
+            separator = ", ";
+        }
     };
-    EXPECT_EQ(ComposeTags(request), expected);
+    const auto number = [](int n) { return std::to_string(n); };
+    *os << '{';
+    field("charset", r.CharsetIndex, blank.CharsetIndex, number);
+    field("keywords", r.KeywordsText, blank.KeywordsText, Escaped);
+    field("description", r.DescriptionText, blank.DescriptionText, Escaped);
+    field("revisit", r.RevisitDays, blank.RevisitDays, number);
+    field("robots", r.RobotsIndex, blank.RobotsIndex, number);
+    field("cache", r.CacheControlIndex, blank.CacheControlIndex, number);
+    field("copyright", r.CopyrightText, blank.CopyrightText, Escaped);
+    field("author", r.AuthorText, blank.AuthorText, Escaped);
+    *os << '}';
 }
 
-TEST(ComposeTags, NothingFilledGivesNoLine) { EXPECT_TRUE(ComposeTags(TTagRequest{}).empty()); }
-
-struct SingleFieldCase {
+// One click on Done: what the user entered, and the lines it must give.
+struct ComposeCase {
     const char* name;
     TTagRequest request;
     Lines expected;
+    friend void PrintTo(const ComposeCase& c, std::ostream* os) { PrintRequest(c.request, os); }
 };
 
 TTagRequest With(void (*fill)(TTagRequest&)) {
@@ -80,109 +90,116 @@ TTagRequest With(void (*fill)(TTagRequest&)) {
     return request;
 }
 
-class SingleField : public testing::TestWithParam<SingleFieldCase> {};
+class Compose : public testing::TestWithParam<ComposeCase> {};
 
-TEST_P(SingleField, GivesExactlyItsLine) {
+TEST_P(Compose, GivesExactlyItsLines) {
     EXPECT_EQ(ComposeTags(GetParam().request), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ComposeTags, SingleField,
-    testing::Values(SingleFieldCase{"DescriptionOfFourGivesNone",
-                                    With([](TTagRequest& r) { r.DescriptionText = "abcd"; }),
-                                    {}},
-                    SingleFieldCase{"DescriptionOfFiveGivesLine",
-                                    With([](TTagRequest& r) { r.DescriptionText = "abcde"; }),
-                                    {kDescription + "abcde\">"}},
-                    SingleFieldCase{"CrLfCountsTwoAndStaysInLine",
-                                    With([](TTagRequest& r) { r.DescriptionText = "ab\r\nc"; }),
-                                    {kDescription + "ab\r\nc\">"}},
-                    // Four Cyrillic letters are eight bytes but four characters.
-                    SingleFieldCase{"FourCyrillicLettersGiveNone",
-                                    With([](TTagRequest& r) { r.DescriptionText = "сайт"; }),
-                                    {}},
-                    SingleFieldCase{"FiveCyrillicLettersGiveLine",
-                                    With([](TTagRequest& r) { r.DescriptionText = "сайта"; }),
-                                    {kDescription + "сайта\">"}},
-                    SingleFieldCase{"BlankKeywordsCountAsText",
-                                    With([](TTagRequest& r) { r.KeywordsText = " "; }),
-                                    {kKeywords + " \">"}},
-                    SingleFieldCase{"OneDayIsStillDays",
-                                    With([](TTagRequest& r) { r.RevisitDays = 1; }),
-                                    {kRevisit + "1 days\">"}},
-                    SingleFieldCase{"ShiftJisCharset",
-                                    With([](TTagRequest& r) { r.CharsetIndex = 7; }),
-                                    {kCharset + "shift_jis\">"}},
-                    SingleFieldCase{"CacheControlAlone",
-                                    With([](TTagRequest& r) { r.CacheControlIndex = 0; }),
-                                    {kCache + "Public\">"}},
-                    SingleFieldCase{
-                        "CopyrightAlone",
-                        With([](TTagRequest& r) { r.CopyrightText = "&copy; 2026 <Студио>"; }),
-                        {kCopyright + "&copy; 2026 <Студио>\">"}},
-                    SingleFieldCase{"IndexPastTheEndGivesNoLine",
-                                    With([](TTagRequest& r) {
-                                        r.CharsetIndex = 9;
-                                        r.RobotsIndex = 6;
-                                        r.CacheControlIndex = 1000;
-                                    }),
-                                    {}},
-                    SingleFieldCase{"NegativeIndicesGiveNoLine",
-                                    With([](TTagRequest& r) {
-                                        r.CharsetIndex = -1;
-                                        r.RobotsIndex = -7;
-                                        r.CacheControlIndex = INT_MIN;
-                                    }),
-                                    {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // A raw quote would end the attribute and hide the rest of the value from a
 // browser, so every value writes it as an entity; nothing else is escaped.
-struct QuoteCase {
-    const char* name;
-    void (*fill)(TTagRequest&, const std::string&);
-    std::string prefix;
+const std::string kQuoted = "say \"hi\" & <b>\r\nnow\"";
+const std::string kQuoteWritten = "say &quot;hi&quot; & <b>\r\nnow&quot;\">";
+
+const ComposeCase kComposeCases[] = {
+    {"TypicalPageGivesSixLinesInFixedOrder",
+     With([](TTagRequest& r) {
+         r.CharsetIndex = 0;
+         r.KeywordsText = "a,b";
+         r.DescriptionText = "Test site";
+         r.RevisitDays = 7;
+         r.RobotsIndex = 2;
+         r.AuthorText = "Web Studio";
+     }),
+     {"<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+      "<META name=\"keywords\" content=\"a,b\">",
+      "<META name=\"description\" content=\"Test site\">",
+      "<META name=\"revisit-after\" content=\"7 days\">",
+      "<META name=\"robots\" content=\"index,follow\">",
+      "<META name=\"Author\" content=\"Web Studio\">"}},
+    {"AllEightRulesInFixedOrder",
+     With([](TTagRequest& r) {
+         r.AuthorText = "A";
+         r.CopyrightText = "C";
+         r.CacheControlIndex = 3;
+         r.RobotsIndex = 5;
+         r.RevisitDays = 60;
+         r.DescriptionText = "12345";
+         r.KeywordsText = "k";
+         r.CharsetIndex = 8;
+     }),
+     {kCharset + "windows-1252\">", kKeywords + "k\">", kDescription + "12345\">",
+      kRevisit + "60 days\">", kRobots + "none\">", kCache + "no-store\">", kCopyright + "C\">",
+      kAuthor + "A\">"}},
+    {"NothingFilledGivesNoLine", TTagRequest{}, {}},
+    {"DescriptionOfFourGivesNone", With([](TTagRequest& r) { r.DescriptionText = "abcd"; }), {}},
+    {"DescriptionOfFiveGivesLine",
+     With([](TTagRequest& r) { r.DescriptionText = "abcde"; }),
+     {kDescription + "abcde\">"}},
+    {"CrLfCountsTwoAndStaysInLine",
+     With([](TTagRequest& r) { r.DescriptionText = "ab\r\nc"; }),
+     {kDescription + "ab\r\nc\">"}},
+    // Four Cyrillic letters are eight bytes but four characters.
+    {"FourCyrillicLettersGiveNone", With([](TTagRequest& r) { r.DescriptionText = "сайт"; }), {}},
+    {"FiveCyrillicLettersGiveLine",
+     With([](TTagRequest& r) { r.DescriptionText = "сайта"; }),
+     {kDescription + "сайта\">"}},
+    // The threshold counts the text as typed, not as escaped.
+    {"FourQuotesGiveNone", With([](TTagRequest& r) { r.DescriptionText = "\"\"\"\""; }), {}},
+    {"FiveQuotesGiveLine",
+     With([](TTagRequest& r) { r.DescriptionText = "\"\"\"\"\""; }),
+     {kDescription + "&quot;&quot;&quot;&quot;&quot;\">"}},
+    {"BlankKeywordsCountAsText",
+     With([](TTagRequest& r) { r.KeywordsText = " "; }),
+     {kKeywords + " \">"}},
+    {"OneDayIsStillDays",
+     With([](TTagRequest& r) { r.RevisitDays = 1; }),
+     {kRevisit + "1 days\">"}},
+    {"ShiftJisCharset",
+     With([](TTagRequest& r) { r.CharsetIndex = 7; }),
+     {kCharset + "shift_jis\">"}},
+    {"CacheControlAlone",
+     With([](TTagRequest& r) { r.CacheControlIndex = 0; }),
+     {kCache + "Public\">"}},
+    {"CopyrightAlone",
+     With([](TTagRequest& r) { r.CopyrightText = "&copy; 2026 <Студио>"; }),
+     {kCopyright + "&copy; 2026 <Студио>\">"}},
+    {"IndexPastTheEndGivesNoLine",
+     With([](TTagRequest& r) {
+         r.CharsetIndex = 9;
+         r.RobotsIndex = 6;
+         r.CacheControlIndex = 1000;
+     }),
+     {}},
+    {"NegativeIndicesGiveNoLine",
+     With([](TTagRequest& r) {
+         r.CharsetIndex = -1;
+         r.RobotsIndex = -7;
+         r.CacheControlIndex = INT_MIN;
+     }),
+     {}},
+    {"NonUtf8BytesPassThroughUnchanged",
+     With([](TTagRequest& r) { r.AuthorText = std::string("\xff\xfe\0x", 4); }),
+     {kAuthor + std::string("\xff\xfe\0x", 4) + "\">"}},
+    {"QuoteInKeywords",
+     With([](TTagRequest& r) { r.KeywordsText = kQuoted; }),
+     {kKeywords + kQuoteWritten}},
+    {"QuoteInDescription",
+     With([](TTagRequest& r) { r.DescriptionText = kQuoted; }),
+     {kDescription + kQuoteWritten}},
+    {"QuoteInCopyright",
+     With([](TTagRequest& r) { r.CopyrightText = kQuoted; }),
+     {kCopyright + kQuoteWritten}},
+    {"QuoteInAuthor",
+     With([](TTagRequest& r) { r.AuthorText = kQuoted; }),
+     {kAuthor + kQuoteWritten}},
 };
 
-class QuoteInValue : public testing::TestWithParam<QuoteCase> {};
-
-TEST_P(QuoteInValue, IsWrittenAsEntity) {
-    TTagRequest request;
-    GetParam().fill(request, "say \"hi\" & <b>\r\nnow\"");
-    EXPECT_EQ(ComposeTags(request),
-              Lines{GetParam().prefix + "say &quot;hi&quot; & <b>\r\nnow&quot;\">"});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ComposeTags, QuoteInValue,
-    testing::Values(
-        QuoteCase{"Keywords", [](TTagRequest& r, const std::string& v) { r.KeywordsText = v; },
-                  kKeywords},
-        QuoteCase{"Description",
-                  [](TTagRequest& r, const std::string& v) { r.DescriptionText = v; },
-                  kDescription},
-        QuoteCase{"Copyright", [](TTagRequest& r, const std::string& v) { r.CopyrightText = v; },
-                  kCopyright},
-        QuoteCase{"Author", [](TTagRequest& r, const std::string& v) { r.AuthorText = v; },
-                  kAuthor}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ComposeTags, DescriptionThresholdCountsTextAsTyped) {
-    TTagRequest request;
-    request.DescriptionText = "\"\"\"\"";  // four characters, 24 once escaped
-    EXPECT_TRUE(ComposeTags(request).empty());
-    request.DescriptionText = "\"\"\"\"\"";
-    EXPECT_EQ(ComposeTags(request), Lines{kDescription + "&quot;&quot;&quot;&quot;&quot;\">"});
-}
-
-TEST(ComposeTags, NonUtf8BytesPassThroughUnchanged) {
-    TTagRequest request;
-    request.AuthorText = std::string("\xff\xfe\0x", 4);
-    EXPECT_EQ(ComposeTags(request), Lines{kAuthor + std::string("\xff\xfe\0x", 4) + "\">"});
-}
+INSTANTIATE_TEST_SUITE_P(ComposeTags, Compose, testing::ValuesIn(kComposeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {
-    korvena::TChoiceList list;
+    TChoiceList list;
     int index;
     const char* value;
     friend void PrintTo(const EntryCase& c, std::ostream* os) {
@@ -209,38 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{kWithSeparator, 2, "x"}, EntryCase{kWithSeparator, 3, "oblank"},
                     EntryCase{kWithSeparator, 4, ""}, EntryCase{kWithSeparator, 5, ""}));
 
-TEST(EntryValue, EveryListedEntryIsItselfWithoutTheBlank) {
-    for (const korvena::TChoiceList list :
-         {korvena::TChoiceList(CharsetList), korvena::TChoiceList(RobotsList),
-          korvena::TChoiceList(CacheControlList)}) {
+// Each list holds the expected entries in order, each after a blank, and each
+// entry's value is the entry itself.
+TEST(ChoiceLists, HoldTheirEntriesInOrderAndGiveThemAsValues) {
+    const auto check = [](TChoiceList list, std::span<const std::string_view> entries) {
+        ASSERT_EQ(list.size(), entries.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ASSERT_EQ(list[i].front(), ' ');
-            EXPECT_EQ(EntryValue(list, static_cast<int>(i)), list[i].substr(1));
+            EXPECT_EQ(list[i], " " + std::string(entries[i]));
+            EXPECT_EQ(EntryValue(list, static_cast<int>(i)), entries[i]);
         }
-    }
-}
-
-// The lists, entry by entry and in order, as the boxes must show them: a
-// swapped or changed entry writes a wrong value for every user who picks it.
-TEST(ChoiceLists, HoldTheirEntriesInOrder) {
-    const std::vector<std::string_view> charsets{" windows-1251", " iso-8859-1",  " iso-8859-2",
-                                                 " iso-8859-5",   " windows-850", " windows-1250",
-                                                 " iso-2022-jp",  " shift_jis",   " windows-1252"};
-    const std::vector<std::string_view> robots{" all",     " index",    " index,follow",
-                                               " noindex", " nofollow", " none"};
-    const std::vector<std::string_view> cacheControl{" Public", " Private", " no-cache",
-                                                     " no-store"};
-    EXPECT_EQ(std::vector<std::string_view>(CharsetList.begin(), CharsetList.end()), charsets);
-    EXPECT_EQ(std::vector<std::string_view>(RobotsList.begin(), RobotsList.end()), robots);
-    EXPECT_EQ(std::vector<std::string_view>(CacheControlList.begin(), CacheControlList.end()),
-              cacheControl);
+    };
+    check(CharsetList, expected::kCharsets);
+    check(RobotsList, expected::kRobots);
+    check(CacheControlList, expected::kCacheControl);
 }
 
 struct CountCase {
     std::string text;
     std::size_t characters;
     friend void PrintTo(const CountCase& c, std::ostream* os) {
-        *os << testing::PrintToString(c.text) << " -> " << c.characters;
+        *os << Escaped(c.text) << " -> " << c.characters;
     }
 };
 
