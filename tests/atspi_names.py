@@ -1,33 +1,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 """Checks what a screen reader hears of korvena's input window over AT-SPI."""
+import os
 import sys
 import time
 
 import pyatspi
 
-WINDOW_HINT = ("Отбележете през колко дни търсачката да проверява за нова "
-               "информация на вашия сайт")
-# role, name, description of each field, in tab order. Roles are compared as
-# roles, not by name: at-spi2-core renames some (Debian 13: "push button").
-FIELDS = [
-    (pyatspi.ROLE_TEXT, "Автор:", "Въведете името на автора на сайта"),
-    (pyatspi.ROLE_TEXT, "Ключови думи:", "В това поле въведете ключови думи разделени със запетайка"),
-    (pyatspi.ROLE_TEXT, "Описание:", "В това поле въведете описание за вашия сайт до 250 символа"),
-    (pyatspi.ROLE_COMBO_BOX, "Робот:", "Иберете как искате да бъде "),
-    (pyatspi.ROLE_TEXT, "Copyright:", "Въведете авторски права"),
-    # Their labels show the window's hint only by inheritance: no description.
-    (pyatspi.ROLE_COMBO_BOX, "Charset:", ""),
-    (pyatspi.ROLE_SLIDER, "През колко дни правите update: 0 дни", WINDOW_HINT),
-    (pyatspi.ROLE_COMBO_BOX, "Cache-Control:", ""),
-]
-# Compared by role, not by role name: at-spi2-core renames some roles.
-OTHERS = [
-    (pyatspi.ROLE_PUSH_BUTTON, "ГОТОВО"),
-    (pyatspi.ROLE_LINK, "Повече Информация"),
-    (pyatspi.ROLE_LINK, "Автор програма: Тервандо"),
-    (pyatspi.ROLE_IMAGE, "Корвена"),
-]
+ROLES = {
+    "text": pyatspi.ROLE_TEXT,
+    "combo box": pyatspi.ROLE_COMBO_BOX,
+    "slider": pyatspi.ROLE_SLIDER,
+    "button": pyatspi.ROLE_PUSH_BUTTON,
+    "link": pyatspi.ROLE_LINK,
+    "image": pyatspi.ROLE_IMAGE,
+}
+FIELD_ROLES = ("text", "combo box", "slider")
+
+
+def announced():
+    """Rows of announced.tsv: control, role, name, description."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "announced.tsv")
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                yield line.split("\t")
+
+
+# Roles are compared as roles, not by name: at-spi2-core renames some
+# (Debian 13: "push button"). The fields come in tab order.
+FIELDS = [(ROLES[role], name, description)
+          for _, role, name, description in announced() if role in FIELD_ROLES]
+OTHERS = [(ROLES[role], name) for _, role, name, _ in announced() if role not in FIELD_ROLES]
 
 
 def find_app(timeout=20.0):

@@ -4,10 +4,12 @@
 // the output window, the track bar, tips, focus, pointer and links.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -25,12 +27,46 @@
 #include "platform/application.h"
 #include "platform/trackbar.h"
 #include "tags/tags.h"
-#include "tests/expected_lists.h"
+#include "tests/expected.h"
 
 namespace {
 
-const QString kWindowHint = QStringLiteral(
-    "Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт");
+// One row of tests/announced.tsv: what a screen reader hears of a control.
+struct Announced {
+    QString control;
+    QString role;
+    QString name;
+    QString description;  // "-": not checked
+};
+
+QList<Announced> AnnouncedControls() {
+    QFile file(QStringLiteral(":/announced.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("announced.tsv is not built in");
+    }
+    QList<Announced> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const QStringList cells = line.split(u'\t');
+        if (cells.size() != 4) {
+            qFatal("announced.tsv: %s", qPrintable(line));
+        }
+        rows.append({cells[0], cells[1], cells[2], cells[3]});
+    }
+    return rows;
+}
+
+// The window's hint, which describes the track bar.
+QString WindowHint() {
+    for (const Announced& row : AnnouncedControls()) {
+        if (row.control == QLatin1String("TrackBar1")) {
+            return row.description;
+        }
+    }
+    qFatal("announced.tsv has no TrackBar1");
+}
 
 // Types any text as key presses, one character at a time; QTest::keyClicks
 // takes Latin-1 only.
@@ -77,14 +113,19 @@ class FormsTest : public QObject {
     void focusStartsOnAuthorAndFollowsTabOrder();
     void pointerTurnsToHandOverDoneAndLinks();
     void controlsKeepTheirOwnPointer();
-    void linksAskTheOpenerForTheirTargets();
-    void helpLinkWithoutHelpPageDoesNothing();
+    void linksOpenTheirTargets_data();
+    void linksOpenTheirTargets();
+    void pressReleasedOutsideFiresNothing_data();
+    void pressReleasedOutsideFiresNothing();
     void closingOutputHidesItAndKeepsText();
     void windowsOpenAtTheirPlacesAndSizes();
     void labelsFitLeftOfTheFields();
-    void picturesDecodeAtTheirSizes();
-    void helpLinkFallsBackToInstalledCopy();
-    void doneAndLinksAreAnnouncedAsButtonAndLinks();
+    void picturesSitAndDecodeAtTheirSizes();
+    void controlsAreAnnounced_data();
+    void controlsAreAnnounced();
+    void doneIsPressedByItsKeyAndByScreenReader();
+    void outputCannotBeUndoneAndCopiesItsLines();
+    void outputBackgroundIsButtonFace();
     void closingInputWindowEndsProgram();
     void inputWindowKeepsItsSizeAfterDragAndMaximise();
     void tabInOutputMovesFocusAndWritesNothing();
@@ -92,9 +133,7 @@ class FormsTest : public QObject {
     void eachEntryWritesItsValue_data();
     void eachEntryWritesItsValue();
     void qtCallsAnswerAsPlatformCalls();
-    void fieldsAreNamedAndDescribedByTheirLabels_data();
-    void fieldsAreNamedAndDescribedByTheirLabels();
-    void windowsAndBannerAreAnnounced();
+    void windowsAndValuesAreAnnounced();
     void ctrlEnterRunsDoneFromEveryField_data();
     void ctrlEnterRunsDoneFromEveryField();
     void ctrlEnterInOpenListClosesItAndRunsDoneOnce();
@@ -102,19 +141,22 @@ class FormsTest : public QObject {
 
   private:
     void ClickDone() {
-        QTest::mouseClick(Find<plat::Image>(Form1, "Image2"), Qt::LeftButton, {}, QPoint(60, 16));
+        auto* done = Find<plat::Image>(Form1, "Image2");
+        QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
     }
     QString Output() const { return Find<plat::Memo>(Form2, "Memo1")->Text(); }
-    // Clicks the links with `workingDir` as the working directory and returns
-    // what they asked the desktop to open.
-    QList<QUrl> ClickLinks(const QString& workingDir, std::initializer_list<const char*> links) {
+    // Clicks the control with `workingDir` as the working directory, pressed
+    // at one point and released at another, and returns what the desktop was
+    // asked to open.
+    QList<QUrl> Click(const QString& workingDir, const char* control, QPoint press,
+                      QPoint release) {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(workingDir);
         OpenerSpy spy{"file", "http", "https"};
         ShowInput();
-        for (const char* link : links) {
-            QTest::mouseClick(Find<QWidget>(Form1, link), Qt::LeftButton, {}, QPoint(5, 5));
-        }
+        QWidget* widget = Find<QWidget>(Form1, control);
+        QTest::mousePress(widget, Qt::LeftButton, {}, press);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, release);
         QDir::setCurrent(previous);
         return spy.opened;
     }
@@ -308,15 +350,15 @@ void FormsTest::tipsOfLabelsAndTrackBar_data() {
                             << "В това поле въведете ключови думи разделени със запетайка";
     QTest::newRow("Label3") << "Label3"
                             << "Въведете името на автора на сайта";
-    QTest::newRow("Label4") << "Label4" << kWindowHint;
-    QTest::newRow("Label5") << "Label5" << kWindowHint;
+    QTest::newRow("Label4") << "Label4" << WindowHint();
+    QTest::newRow("Label5") << "Label5" << WindowHint();
     QTest::newRow("Label6") << "Label6"
                             << "Иберете как искате да бъде ";
     QTest::newRow("Label7") << "Label7"
                             << "Въведете авторски права";
-    QTest::newRow("Label8") << "Label8" << kWindowHint;
-    QTest::newRow("Label9") << "Label9" << kWindowHint;
-    QTest::newRow("TrackBar1") << "TrackBar1" << kWindowHint;
+    QTest::newRow("Label8") << "Label8" << WindowHint();
+    QTest::newRow("Label9") << "Label9" << WindowHint();
+    QTest::newRow("TrackBar1") << "TrackBar1" << WindowHint();
     for (const char* none :
          {"Label10", "Label11", "Label12", "Label13", "Label14", "Edit1", "Edit3", "Edit4", "Memo1",
           "ComboBox1", "ComboBox2", "ComboBox3", "Image1", "Image2", "Form1"}) {
@@ -338,7 +380,7 @@ void FormsTest::hoverShowsWindowHintOverCacheControlLabel() {
     auto* label = Find<plat::Label>(Form1, "Label8");
     QTest::mouseMove(label, QPoint(5, 5));
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
-    QCOMPARE(QToolTip::text(), kWindowHint);
+    QCOMPARE(QToolTip::text(), WindowHint());
     QToolTip::hideText();
 }
 
@@ -394,20 +436,75 @@ void FormsTest::controlsKeepTheirOwnPointer() {
     }
 }
 
-void FormsTest::linksAskTheOpenerForTheirTargets() {
-    QTemporaryDir dir;
-    const QString page = dir.filePath(QStringLiteral("help/index.html"));
-    QVERIFY(Touch(page));
-    const QList<QUrl> opened = ClickLinks(dir.path(), {"Label11", "Label12"});
-    QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()),
-                                  QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE))}));
+// Where the help page is, and what each link then opens.
+enum class Opens { Nothing, HelpHere, HelpInstalled, AuthorPage };
+
+void FormsTest::linksOpenTheirTargets_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("helpHere");
+    QTest::addColumn<bool>("helpInstalled");
+    QTest::addColumn<Opens>("opens");
+    QTest::newRow("help beside the working folder")
+        << "Label11" << true << false << Opens::HelpHere;
+    QTest::newRow("help beside both: the working folder's")
+        << "Label11" << true << true << Opens::HelpHere;
+    // Started from a desktop menu the working folder is the home folder: the
+    // help installed beside the program is opened instead.
+    QTest::newRow("help installed only") << "Label11" << false << true << Opens::HelpInstalled;
+    QTest::newRow("help nowhere") << "Label11" << false << false << Opens::Nothing;
+    QTest::newRow("author page") << "Label12" << false << false << Opens::AuthorPage;
 }
 
-void FormsTest::helpLinkWithoutHelpPageDoesNothing() {
-    QTemporaryDir empty;
-    QVERIFY(ClickLinks(empty.path(), {"Label11"}).isEmpty());
+void FormsTest::linksOpenTheirTargets() {
+    QFETCH(QString, link);
+    QFETCH(bool, helpHere);
+    QFETCH(bool, helpInstalled);
+    QFETCH(Opens, opens);
+    QTemporaryDir here;
+    const QString page =
+        QFileInfo(here.filePath(QStringLiteral("help/index.html"))).absoluteFilePath();
+    const QString installed =
+        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                            .filePath(QStringLiteral(KORVENA_DATA_FROM_BIN "/help/index.html")));
+    QVERIFY(!helpHere || Touch(page));
+    QVERIFY(!helpInstalled || Touch(installed));
+    const QList<QUrl> opened = Click(here.path(), qPrintable(link), QPoint(5, 5), QPoint(5, 5));
+    QFile::remove(installed);
+    const QList<QUrl> expected =
+        opens == Opens::HelpHere        ? QList{QUrl::fromLocalFile(page)}
+        : opens == Opens::HelpInstalled ? QList{QUrl::fromLocalFile(installed)}
+        : opens == Opens::AuthorPage    ? QList{QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE))}
+                                        : QList<QUrl>{};
+    QCOMPARE(opened, expected);
+    // A link opens no window of ours, whatever it finds.
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form2->isVisible());
+}
+
+void FormsTest::pressReleasedOutsideFiresNothing_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* control : {"Image2", "Label11", "Label12"}) {
+        QTest::newRow(control) << control;
+    }
+}
+
+void FormsTest::pressReleasedOutsideFiresNothing() {
+    // A user who pressed by mistake slides off before letting go.
+    QFETCH(QString, control);
+    QTemporaryDir here;
+    QVERIFY(Touch(here.filePath(QStringLiteral("help/index.html"))));
+    QSignalSpy composed(Form1, &TForm1::TagsComposed);
+    const QWidget* widget = Find<QWidget>(Form1, qPrintable(control));
+    const QPoint inside(5, 5);
+    for (const QPoint outside : {QPoint(widget->width() + 5, 5), QPoint(5, -5), QPoint(-1, 5),
+                                 QPoint(5, widget->height())}) {
+        QVERIFY(Click(here.path(), qPrintable(control), inside, outside).isEmpty());
+        QCOMPARE(composed.count(), 0);
+    }
+    QVERIFY(!Form2->isVisible());
+    // Released where it was pressed, it fires.
+    const bool opened = !Click(here.path(), qPrintable(control), inside, inside).isEmpty();
+    QVERIFY(opened || composed.count() == 1);
 }
 
 void FormsTest::closingOutputHidesItAndKeepsText() {
@@ -457,9 +554,13 @@ void FormsTest::labelsFitLeftOfTheFields() {
     QVERIFY(readout->geometry().right() < Find<QWidget>(Form1, "Label14")->x());
 }
 
-void FormsTest::picturesDecodeAtTheirSizes() {
-    QCOMPARE(Find<plat::Image>(Form1, "Image1")->decoded().size(), QSize(290, 40));
-    QCOMPARE(Find<plat::Image>(Form1, "Image2")->decoded().size(), QSize(120, 35));
+void FormsTest::picturesSitAndDecodeAtTheirSizes() {
+    const auto size = [](expected::Size s) { return QSize(s.width, s.height); };
+    const auto place = [](expected::Rect r) { return QRect(r.x, r.y, r.width, r.height); };
+    QCOMPARE(Find<plat::Image>(Form1, "Image1")->geometry(), place(expected::kBannerPlace));
+    QCOMPARE(Find<plat::Image>(Form1, "Image2")->geometry(), place(expected::kDonePlace));
+    QCOMPARE(Find<plat::Image>(Form1, "Image1")->decoded().size(), size(expected::kBannerPicture));
+    QCOMPARE(Find<plat::Image>(Form1, "Image2")->decoded().size(), size(expected::kDonePicture));
     // Scaled screens get the picture drawn at their density (or the next
     // denser one), shown at the same size.
     struct Case {
@@ -477,38 +578,62 @@ void FormsTest::picturesDecodeAtTheirSizes() {
     }
 }
 
-void FormsTest::helpLinkFallsBackToInstalledCopy() {
-    // Started from a desktop menu the working directory is the home folder:
-    // the help installed beside the program is opened instead.
-    const QDir exeDir(QCoreApplication::applicationDirPath());
-    const QString installed =
-        QDir::cleanPath(exeDir.filePath(QStringLiteral(KORVENA_DATA_FROM_BIN "/help/index.html")));
-    QVERIFY(Touch(installed));
-    QTemporaryDir home;
-    const QList<QUrl> opened = ClickLinks(home.path(), {"Label11"});
-    QFile::remove(installed);
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+void FormsTest::controlsAreAnnounced_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    for (const Announced& row : AnnouncedControls()) {
+        QTest::newRow(qPrintable(row.control))
+            << row.control << row.role << row.name << row.description;
+    }
 }
 
-void FormsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
-    struct Expected {
-        const char* control;
-        QAccessible::Role role;
-        QString name;
+void FormsTest::controlsAreAnnounced() {
+    QFETCH(QString, control);
+    QFETCH(QString, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    static const QHash<QString, QAccessible::Role> kRoles{
+        {QStringLiteral("text"), QAccessible::EditableText},
+        {QStringLiteral("combo box"), QAccessible::ComboBox},
+        {QStringLiteral("slider"), QAccessible::Slider},
+        {QStringLiteral("button"), QAccessible::Button},
+        {QStringLiteral("link"), QAccessible::Link},
+        {QStringLiteral("image"), QAccessible::Graphic},
     };
-    const Expected expected[] = {
-        {"Image2", QAccessible::Button, QStringLiteral("ГОТОВО")},
-        {"Label11", QAccessible::Link, QStringLiteral("Повече Информация")},
-        {"Label12", QAccessible::Link, QStringLiteral("Автор програма: Тервандо")},
-    };
-    for (const Expected& e : expected) {
-        QAccessibleInterface* item =
-            QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, e.control));
-        QVERIFY2(item != nullptr, e.control);
-        QCOMPARE(item->role(), e.role);
-        QCOMPARE(item->text(QAccessible::Name), e.name);
-        QVERIFY(item->actionInterface() != nullptr);
+    QVERIFY2(kRoles.contains(role), qPrintable(role));
+    QAccessibleInterface* item =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, qPrintable(control)));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->role(), kRoles.value(role));
+    QCOMPARE(item->text(QAccessible::Name), name);
+    if (description != QLatin1String("-")) {
+        QCOMPARE(item->text(QAccessible::Description), description);
     }
+    const auto labels = item->relations(QAccessible::Label);
+    switch (item->role()) {
+        case QAccessible::EditableText:
+        case QAccessible::ComboBox:
+            // Named by their label, which a screen reader can also reach.
+            QVERIFY(!labels.isEmpty());
+            QVERIFY(qobject_cast<QLabel*>(labels.first().first->object()) != nullptr);
+            break;
+        case QAccessible::Slider:
+            // Known by its name alone: its two labels as labelled-by targets
+            // come in no order.
+            QVERIFY(labels.isEmpty());
+            break;
+        case QAccessible::Button:
+        case QAccessible::Link:
+            QVERIFY(item->actionInterface() != nullptr);
+            break;
+        default:
+            break;
+    }
+}
+
+void FormsTest::doneIsPressedByItsKeyAndByScreenReader() {
     // The press carries its key, and the description says it.
     QAccessibleInterface* done =
         QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image2"));
@@ -522,8 +647,55 @@ void FormsTest::doneAndLinksAreAnnouncedAsButtonAndLinks() {
     ShowInput();
     QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image2"))
         ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+        ->doAction(press);
     QTRY_VERIFY(Form2->isVisible());
+}
+
+void FormsTest::outputCannotBeUndoneAndCopiesItsLines() {
+    ShowInput();
+    // A lone CR, as text pasted from an old Mac file brings: shown as a mark,
+    // copied as itself.
+    Find<plat::Memo>(Form1, "Memo1")->SetText(QStringLiteral("първи\rвтори ред"));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    const QString first = Output();
+    Type(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("(c)"));
+    ClickDone();
+    const QString shown = Output();
+    QVERIFY(shown != first);
+    QVERIFY(shown.contains(QStringLiteral("първи\rвтори ред")));
+    auto* output = Find<plat::Memo>(Form2, "Memo1");
+    output->setFocus();
+    // Neither the second Done nor the marks are steps a user can undo.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(output, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(Output(), shown);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+    // The clipboard takes the system's line breaks; the lone CR stays.
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void FormsTest::outputBackgroundIsButtonFace() {
+    // Button face and window colour differ on many desktops; the output
+    // window takes the button face's, as the system's dialogs do.
+    const QPalette previous = QApplication::palette();
+    QPalette desktop = previous;
+    desktop.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+    desktop.setColor(QPalette::Window, QColor(0xff, 0xff, 0xff));
+    QApplication::setPalette(desktop);
+    TForm2 output;
+    QApplication::setPalette(previous);
+    QCOMPARE(output.palette().color(QPalette::Window), QColor(0xd4, 0xd0, 0xc8));
+    QVERIFY(output.autoFillBackground());
+    // The input window stays black whatever the desktop's colours.
+    QApplication::setPalette(desktop);
+    TForm1 input;
+    QApplication::setPalette(previous);
+    QCOMPARE(input.palette().color(QPalette::Window), QColor(Qt::black));
 }
 
 void FormsTest::closingInputWindowEndsProgram() {
@@ -648,64 +820,11 @@ void FormsTest::qtCallsAnswerAsPlatformCalls() {
     QCOMPARE(box->lineEdit()->cursorPosition(), 11);
 }
 
-void FormsTest::fieldsAreNamedAndDescribedByTheirLabels_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("description");
-    QTest::newRow("Edit1") << "Edit1"
-                           << "Автор:"
-                           << "Въведете името на автора на сайта";
-    QTest::newRow("Edit3") << "Edit3"
-                           << "Ключови думи:"
-                           << "В това поле въведете ключови думи разделени със запетайка";
-    QTest::newRow("Memo1") << "Memo1"
-                           << "Описание:"
-                           << "В това поле въведете описание за вашия сайт до 250 символа";
-    QTest::newRow("ComboBox1") << "ComboBox1"
-                               << "Робот:"
-                               << "Иберете как искате да бъде ";
-    QTest::newRow("Edit4") << "Edit4"
-                           << "Copyright:"
-                           << "Въведете авторски права";
-    // These labels show the window's hint only by inheritance: it is about
-    // the revisit days, not theirs to lend.
-    QTest::newRow("ComboBox2") << "ComboBox2"
-                               << "Charset:" << QString();
-    QTest::newRow("TrackBar1") << "TrackBar1"
-                               << "През колко дни правите update: 0 дни" << kWindowHint;
-    QTest::newRow("ComboBox3") << "ComboBox3"
-                               << "Cache-Control:" << QString();
-}
-
-void FormsTest::fieldsAreNamedAndDescribedByTheirLabels() {
-    QFETCH(QString, field);
-    QFETCH(QString, name);
-    QFETCH(QString, description);
-    QWidget* widget = Find<QWidget>(Form1, qPrintable(field));
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(item != nullptr);
-    QCOMPARE(item->text(QAccessible::Name), name);
-    QCOMPARE(item->text(QAccessible::Description), description);
-    const auto labels = item->relations(QAccessible::Label);
-    if (item->role() == QAccessible::Slider) {
-        // Known by its name alone: its two labels as labelled-by targets
-        // come in no order.
-        QVERIFY(labels.isEmpty());
-        return;
-    }
-    QVERIFY(!labels.isEmpty());
-    QVERIFY(qobject_cast<QLabel*>(labels.first().first->object()) != nullptr);
-}
-
-void FormsTest::windowsAndBannerAreAnnounced() {
+void FormsTest::windowsAndValuesAreAnnounced() {
     QAccessibleInterface* input = QAccessible::queryAccessibleInterface(Form1);
     QCOMPARE(input->role(), QAccessible::Window);
     QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Корвена"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Form2)->role(), QAccessible::Window);
-    QAccessibleInterface* banner =
-        QAccessible::queryAccessibleInterface(Find<QWidget>(Form1, "Image1"));
-    QCOMPARE(banner->role(), QAccessible::Graphic);
-    QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Корвена"));
     // The days follow the bar in what it says.
     auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");
     bar->setValue(7);

@@ -32,6 +32,7 @@ class MemoTest : public QObject {
     void typingNextToStandInKeepsTypedCharacter();
     void pasteBreaksLinesAtAnyLineEnd();
     void hugePasteIsHeldInPieces();
+    void hugeCyrillicLinesKeepEveryCharacter();
 };
 
 void MemoTest::setTextGivesBackExactly_data() {
@@ -114,6 +115,21 @@ void MemoTest::hugePasteIsHeldInPieces() {
     QCOMPARE(memo.Text(), huge);
     memo.undo();
     QCOMPARE(memo.Text(), QString());
+}
+
+void MemoTest::hugeCyrillicLinesKeepEveryCharacter() {
+    // Over a megabyte of UTF-8 is decoded a slice at a time and shown in
+    // pieces; after the one-byte "a" a letter's two bytes straddle every
+    // slice boundary. Compared without QCOMPARE, which would print megabytes.
+    const QString line = QStringLiteral("a") + Repeat(u"жълт", 150000);
+    plat::Memo memo;
+    memo.SetLines({line.toStdString(), "край"});
+    const QString text = memo.Text();
+    QCOMPARE(text.count(QChar::ReplacementCharacter), 0);
+    QVERIFY(text == line + QStringLiteral("\r\nкрай\r\n"));
+    memo.selectAll();
+    memo.copy();
+    QVERIFY(QApplication::clipboard()->text() == line + QStringLiteral("\nкрай\n"));
 }
 
 QTEST_MAIN(MemoTest)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -15,8 +16,10 @@
 #include "opener_spy.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/jpeg.h"
 #include "platform/shell.h"
+#include "tests/expected.h"
 
 namespace {
 
@@ -36,13 +39,17 @@ class PlatformTest : public QObject {
     void identityReachesQt();
     void windowsMoveTheLeastIntoTheWorkArea_data();
     void windowsMoveTheLeastIntoTheWorkArea();
+    void firstFocusGoesToTheActiveControl();
+    void autoSizeFollowsTheControls_data();
+    void autoSizeFollowsTheControls();
 };
 
 void PlatformTest::badPicturesDecodeToNothingAndDrawBlack() {
     QFile banner(QStringLiteral(":/res/banner.jpg"));
     QVERIFY(banner.open(QIODevice::ReadOnly));
     const QByteArray good = banner.readAll();
-    QCOMPARE(plat::DecodeJpeg(good).size(), QSize(290, 40));
+    QCOMPARE(plat::DecodeJpeg(good).size(),
+             QSize(expected::kBannerPicture.width, expected::kBannerPicture.height));
     const QByteArray bad[] = {QByteArray(), QByteArray("not a picture"), good.left(20),
                               QByteArray(4096, '\xff')};
     for (const QByteArray& data : bad) {
@@ -111,14 +118,21 @@ void PlatformTest::windowsMoveTheLeastIntoTheWorkArea_data() {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QPoint>("expected");
-    QTest::addRow("fits: designed place") << QRect(0, 0, 1024, 768) << QPoint(253, 254) << QPoint(253, 254);
+    QTest::addRow("fits: designed place")
+        << QRect(0, 0, 1024, 768) << QPoint(253, 254) << QPoint(253, 254);
     QTest::addRow("fits exactly") << QRect(0, 0, 663, 724) << QPoint(253, 254) << QPoint(253, 254);
-    QTest::addRow("task bar below: up") << QRect(0, 0, 1366, 720) << QPoint(253, 254) << QPoint(253, 250);
-    QTest::addRow("task bar right: left") << QRect(0, 0, 600, 768) << QPoint(253, 254) << QPoint(190, 254);
-    QTest::addRow("panel above: down") << QRect(0, 300, 1366, 700) << QPoint(253, 254) << QPoint(253, 300);
-    QTest::addRow("panel left: right") << QRect(300, 0, 1066, 768) << QPoint(253, 254) << QPoint(300, 254);
-    QTest::addRow("area too small: top left") << QRect(10, 20, 300, 400) << QPoint(253, 254) << QPoint(10, 20);
-    QTest::addRow("second screen") << QRect(1366, 0, 1920, 1040) << QPoint(1500, 800) << QPoint(1500, 570);
+    QTest::addRow("task bar below: up")
+        << QRect(0, 0, 1366, 720) << QPoint(253, 254) << QPoint(253, 250);
+    QTest::addRow("task bar right: left")
+        << QRect(0, 0, 600, 768) << QPoint(253, 254) << QPoint(190, 254);
+    QTest::addRow("panel above: down")
+        << QRect(0, 300, 1366, 700) << QPoint(253, 254) << QPoint(253, 300);
+    QTest::addRow("panel left: right")
+        << QRect(300, 0, 1066, 768) << QPoint(253, 254) << QPoint(300, 254);
+    QTest::addRow("area too small: top left")
+        << QRect(10, 20, 300, 400) << QPoint(253, 254) << QPoint(10, 20);
+    QTest::addRow("second screen")
+        << QRect(1366, 0, 1920, 1040) << QPoint(1500, 800) << QPoint(1500, 570);
 }
 
 void PlatformTest::windowsMoveTheLeastIntoTheWorkArea() {
@@ -127,6 +141,58 @@ void PlatformTest::windowsMoveTheLeastIntoTheWorkArea() {
     QFETCH(QPoint, expected);
     // The input window's outer size at 96 dpi.
     QCOMPARE(plat::PlaceInArea(place, QSize(410, 470), area), expected);
+}
+
+void PlatformTest::firstFocusGoesToTheActiveControl() {
+    // The active control is not the first in the tab order: Qt alone would
+    // focus the first.
+    plat::Form form;
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    second->setObjectName(QStringLiteral("Second"));
+    second->move(0, 30);
+    form.setActiveControl(QStringLiteral("Second"));
+    plat::FinishForm(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), second);
+    QVERIFY(first->isVisible());
+}
+
+void PlatformTest::autoSizeFollowsTheControls_data() {
+    QTest::addColumn<QRect>("control");
+    QTest::addColumn<QSize>("outerMinimum");
+    // The client size the controls give; -1 where the outer minimum, frame
+    // included, decides instead.
+    QTest::addColumn<QSize>("client");
+    QTest::addRow("controls inside the minimum")
+        << QRect(10, 10, 50, 40) << QSize(200, 150) << QSize(-1, -1);
+    QTest::addRow("controls beyond it")
+        << QRect(10, 20, 300, 250) << QSize(200, 150) << QSize(310, 270);
+    QTest::addRow("beyond it downwards")
+        << QRect(0, 0, 50, 400) << QSize(200, 150) << QSize(-1, 400);
+    QTest::addRow("beyond it rightwards")
+        << QRect(0, 0, 400, 50) << QSize(200, 150) << QSize(400, -1);
+}
+
+void PlatformTest::autoSizeFollowsTheControls() {
+    QFETCH(QRect, control);
+    QFETCH(QSize, outerMinimum);
+    QFETCH(QSize, client);
+    plat::Form form;
+    auto* child = new QWidget(&form);
+    child->setGeometry(control);
+    form.setOuterMinimumSize(outerMinimum);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize frame = form.frameGeometry().size() - form.size();
+    const QSize expected(
+        client.width() >= 0 ? client.width() : outerMinimum.width() - frame.width(),
+        client.height() >= 0 ? client.height() : outerMinimum.height() - frame.height());
+    QCOMPARE(form.size(), expected);
+    // Auto-size: the only size the window may take.
+    QCOMPARE(form.minimumSize(), expected);
+    QCOMPARE(form.maximumSize(), expected);
 }
 
 int main(int argc, char** argv) {

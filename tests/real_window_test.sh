@@ -61,8 +61,15 @@ xdotool windowactivate --sync "$input"
 
 # Focus starts on the author field.
 xdotool type --delay 20 'Web Studio'
-# The Done picture: 121 x 33 at 0, 408 of the client area.
-xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+# The middle of the Done picture, where the window's definition puts it.
+read -r done_x done_y < <(python3 - "$(dirname "$0")/../forms/Unit1.ui" <<'PY'
+import sys, xml.etree.ElementTree as ET
+rect = ET.parse(sys.argv[1]).find(".//widget[@name='Image2']/property[@name='geometry']/rect")
+print(*(int(rect.find(a).text) + int(rect.find(b).text) // 2 for a, b in (("x", "width"), ("y", "height"))))
+PY
+)
+click_done() { xdotool mousemove $((ox + done_x)) $((oy + done_y)) click 1; }
+click_done
 
 output=$(find_window '^Копирайте тези тагове' || true)
 [ -n "$output" ] || fail "output window did not appear"
@@ -76,7 +83,7 @@ text=$(clipboard_is "$expected") || fail "output holds '$text', expected '$expec
 # A second Done with the output window open leaves it where it is: the
 # input window stays active.
 xdotool windowactivate --sync "$input"
-xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+click_done
 # The program handles its events in order: once a key typed after the click
 # shows in the author field, the click has been handled.
 xdotool type x
@@ -90,7 +97,7 @@ wmctrl -i -c "$output"
 wait_for sh -c "! xwininfo -id $output | grep -q 'Map State: IsViewable'" || true
 xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' && fail "closing the output window left it shown"
 kill -0 "$program" 2>/dev/null || fail "closing the output window ended the program"
-xdotool mousemove $((ox + 60)) $((oy + 424)) click 1
+click_done
 find_window '^Копирайте тези тагове' >/dev/null || fail "Done did not show the output window again"
 wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"

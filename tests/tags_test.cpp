@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/expected_lists.h"
+#include "tests/expected.h"
 
 using korvena::CacheControlList;
 using korvena::CharsetList;
