@@ -41,6 +41,13 @@ EOF
 chmod +x "$work/geometries"
 geometries() { "$work/geometries"; }
 last_geometry() { geometries | tail -n 1; }
+# Succeeds once the newest window has drawn itself at the last geometry it
+# gave: a buffer attached after the last set_window_geometry.
+cat >"$work/drawn" <<EOF
+#!/bin/sh
+awk '/set_window_geometry/ {drawn = 0} /wl_surface[@#][0-9]*\.attach\(wl_buffer/ {drawn = 1} END {exit !drawn}' "$work/log"
+EOF
+chmod +x "$work/drawn"
 maximise() {
   xdotool windowfocus --sync "$nested"
   xdotool key super+shift+m
@@ -64,16 +71,16 @@ round_trip() {
   echo "$name restored: $own"
 }
 
-wait_for sh -c "grep -q 'set_window_geometry' '$work/log'" || fail "the input window did not appear"
-# The first geometry that stays is the window's own.
-sleep 0.5
+# The geometry a window is first drawn at is its own.
+wait_for "$work/drawn" || fail "the input window did not appear"
 input=$(last_geometry)
 round_trip "$input" "input window"
 round_trip "$input" "input window"
 
 xdotool key ctrl+Return
 wait_for sh -c "grep -c 'xdg_wm_base[@#][0-9]*\.get_xdg_surface' '$work/log' | grep -qx 2" || fail "no output window"
-sleep 0.5
+wait_for sh -c "awk '/get_xdg_surface/ {n++} n == 2 && /set_window_geometry/ {found = 1} END {exit !found}' '$work/log' && '$work/drawn'" ||
+  fail "the output window was not drawn"
 output=$(last_geometry)
 round_trip "$output" "output window"
 alive "the end"

@@ -44,7 +44,7 @@ step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
 
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe"
 
-step "installer and zip" bash "$here/install_test.sh" "$build/dist" "$version"
+step "installer and zip" bash "$here/installer_test.sh" "$build/dist" "$version"
 
 step "notices and source" /usr/bin/python3 "$here/check_downloads.py" "$build" "$version"
 

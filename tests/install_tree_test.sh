@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Installs the build into a temporary prefix, checks the tree and validates
-# the desktop entry and the AppStream metadata. Usage: install_test.sh BUILD ID
+# the desktop entry and the AppStream metadata. Usage: install_tree_test.sh BUILD ID
 set -euo pipefail
 build=$1
 id=$2  # the desktop ID the build gives its files
