@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// Where a window opens and how large it is: its designed place moved into
+// the work area, the frame the window system draws around it, auto-size
+// (the client follows the controls) and what a maximise may do.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+#include "platform/controls.h"
+
+namespace plat {
+
+void Form::setOuterMinimumSize(QSize size) {
+    outerMinimum_ = size;
+    // Also the size it opens at, until it knows its frame and fits itself:
+    // under X11 a window that was never sized opened at the screen's corner
+    // instead of its designed place.
+    if (!testAttribute(Qt::WA_Resized)) {
+        resize(size);
+    }
+}
+
+// window's size, whatever size limits the window gave: Qt 6.4 then keeps the
+// fixed size and the compositor ends the connection for it.
+static bool CompositorDecidesSize() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+static bool MaximisedOrFullScreen(const QWidget& window) {
+    return (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Auto-size: a maximised or full-screen window would no longer follow
+    // its controls, so such a request is turned back where the program may.
+    if (event->type() == QEvent::WindowStateChange && outerMinimum_.isValid() &&
+        MaximisedOrFullScreen(*this) && !CompositorDecidesSize()) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+}
+
+void Form::setFixedClientSize(QSize size) {
+    fixedClient_ = size;
+    HoldSize(size);
+}
+
+void Form::HoldSize(QSize wanted) {
+    if (!CompositorDecidesSize()) {
+        if (minimumSize() != wanted || maximumSize() != wanted) {
+            setFixedSize(wanted);
+        }
+    } else {
+        // Only a smallest size; the controls keep their places in a
+        // maximised window, and the size comes back on restore.
+        if (minimumSize() != wanted) {
+            setMinimumSize(wanted);
+        }
+        if (maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        if (MaximisedOrFullScreen(*this)) {
+            return;
+        }
+    }
+    if (size() != wanted) {
+        resize(wanted);
+    }
+}
+
+QPoint PlaceInArea(QPoint place, QSize outer, const QRect& area) {
+    // Right and bottom first, so that a window larger than the area keeps
+    // its title bar and left edge inside it.
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    return place;
+}
+
+void Form::setPosition(QPoint place) {
+    position_ = place;
+    move(place);
+}
+
+static QRect WorkAreaAt(QPoint place) {
+    const QScreen* display = QGuiApplication::screenAt(place);
+    if (display == nullptr) {
+        display = QGuiApplication::primaryScreen();
+    }
+    return display != nullptr ? display->availableGeometry() : QRect();
+}
+
+void Form::setVisible(bool visible) {
+    // Placed before the window first exists: a place given then is the
+    // frame's, and the window manager puts the frame there; a move once it
+    // exists would place the client area instead.
+    const bool first = visible && position_ && !testAttribute(Qt::WA_WState_Created);
+    const QRect area = first ? WorkAreaAt(*position_) : QRect();
+    if (first && area.isValid()) {
+        move(PlaceInArea(*position_, ExpectedOuterSize(), area));
+    }
+    QWidget::setVisible(visible);
+    // Where the frame is known as soon as the window is (Windows), a frame
+    // larger than expected is brought inside too.
+    if (first && area.isValid() && frameGeometry() != geometry()) {
+        const QPoint place = PlaceInArea(*position_, frameGeometry().size(), area);
+        if (place != pos()) {
+            move(place);
+        }
+    }
+}
+
+QSize Form::ExpectedOuterSize() const {
+    // The frame is not known before the window is shown; take that of a
+    // window already shown, as the window manager frames them all alike.
+    QSize frame;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible() && other->frameGeometry() != other->geometry()) {
+            frame = other->frameGeometry().size() - other->geometry().size();
+            break;
+        }
+    }
+    return (size() + frame).expandedTo(outerMinimum_);
+}
+
+bool Form::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The frame is known only once the window is shown, and a window manager
+    // may report it later still; keep the size current either way.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface) {
+        if (outerMinimum_.isValid()) {
+            FitToControls();
+        } else if (fixedClient_.isValid() && CompositorDecidesSize()) {
+            HoldSize(fixedClient_);  // back from maximised
+        }
+    }
+    return handled;
+}
+
+// The frame's size in screen pixels, where the window system tells it (X11).
+static std::optional<QSize> ScreenFrame(const QWidget& window) {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers too, without a connection.
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        return std::nullopt;
+    }
+    // The atom is the same for the whole connection: asked for once, not
+    // on every move of the window.
+    static const xcb_atom_t extents = [connection] {
+        static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        const xcb_atom_t id = atom != nullptr ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        return id;
+    }();
+    if (extents == XCB_ATOM_NONE) {
+        return std::nullopt;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window.winId(), extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QSize> frame;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        frame = QSize(int(sides[0] + sides[1]), int(sides[2] + sides[3]));  // left right top bottom
+    }
+    std::free(reply);
+    return frame;
+#else
+    Q_UNUSED(window);
+    return std::nullopt;
+#endif
+}
+
+void Form::FitToControls() {
+    // The outer minimum is in pixels of a 96-dpi screen, frame included. An
+    // X11 window manager does not scale its frame with the program, so the
+    // frame counts with its screen pixels (its size at 100 %): counted in the
+    // program's larger pixels it would leave a band under the controls.
+    // Elsewhere the system scales frames with the program.
+    const QSize frame = ScreenFrame(*this).value_or(frameGeometry().size() - geometry().size());
+    const QRect controls = childrenRect();
+    const QSize content(controls.right() + 1, controls.bottom() + 1);
+    const QSize fitted = content.expandedTo(outerMinimum_ - frame);
+    // Auto-size: the size follows the controls, so it is also the only size
+    // the window may take.
+    HoldSize(fitted);
+}
+
+}  // namespace plat
