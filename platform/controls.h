@@ -84,14 +84,20 @@ class Form : public QWidget, public Designed {
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
+    // The frame the window system draws around the window, in the pixels
+    // it counts the outer minimum in; nothing where it is not known.
+    std::optional<QSize> Frame();
     void FitToControls();
     void HoldSize(QSize wanted);
     QSize ExpectedOuterSize() const;
 
     QSize outerMinimum_;
     QSize fixedClient_;
+    bool screenFrameAsked_ = false;
+    std::optional<QSize> screenFrame_;
     std::optional<QPoint> position_;
     QString activeControl_;
     QString color_;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#if QT_CONFIG(xcb)
+#ifdef KORVENA_X11
 #include <xcb/xcb.h>
 #endif
 
@@ -134,6 +134,9 @@ bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The frame is known only once the window is shown, and a window manager
     // may report it later still; keep the size current either way.
+    if (event->type() == QEvent::PlatformSurface) {
+        screenFrameAsked_ = false;  // a new native window, or none
+    }
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
         event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface) {
         if (outerMinimum_.isValid()) {
@@ -145,17 +148,17 @@ bool Form::event(QEvent* event) {
     return handled;
 }
 
-// The frame's size in screen pixels, where the window system tells it (X11).
-static std::optional<QSize> ScreenFrame(const QWidget& window) {
-#if QT_CONFIG(xcb)
+#ifdef KORVENA_X11
+namespace {
+
+xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // The offscreen platform answers too, without a connection.
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
-        return std::nullopt;
-    }
-    // The atom is the same for the whole connection: asked for once, not
-    // on every move of the window.
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The same for the whole connection: asked for once.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
     static const xcb_atom_t extents = [connection] {
         static constexpr char kName[] = "_NET_FRAME_EXTENTS";
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
@@ -164,12 +167,19 @@ static std::optional<QSize> ScreenFrame(const QWidget& window) {
         std::free(atom);
         return id;
     }();
+    return extents;
+}
+
+// The window manager's frame around `window` in screen pixels, if it has
+// said. One round trip to the X server.
+std::optional<QSize> AskFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t extents = FrameExtentsAtom(connection);
     if (extents == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window.winId(), extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
     std::optional<QSize> frame;
     if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -177,22 +187,69 @@ static std::optional<QSize> ScreenFrame(const QWidget& window) {
     }
     std::free(reply);
     return frame;
-#else
-    Q_UNUSED(window);
-    return std::nullopt;
+}
+
+}  // namespace
 #endif
+
+std::optional<QSize> Form::Frame() {
+#ifdef KORVENA_X11
+    // X11: the window manager's own word, in screen pixels: it does not
+    // scale its frame with the program, and counted in the program's larger
+    // pixels the frame would leave a band under the controls. Asked once the
+    // window exists, and again only when the window manager changes it.
+    if (xcb_connection_t* connection = X11Connection()) {
+        if (!testAttribute(Qt::WA_WState_Created)) {
+            return std::nullopt;
+        }
+        if (!screenFrameAsked_) {
+            screenFrame_ = AskFrameExtents(connection, static_cast<xcb_window_t>(winId()));
+            screenFrameAsked_ = true;
+        }
+        if (screenFrame_) {
+            return screenFrame_;
+        }
+    }
+#endif
+    // Elsewhere the system scales frames with the program. On Wayland no
+    // frame seen is no frame known: the compositor draws one Qt cannot
+    // measure (KWin). Before an X11 window manager has framed the window,
+    // none is the right guess: the window opens at its outer minimum, and
+    // the window manager's word comes before it is placed.
+    const QSize margins = frameGeometry().size() - geometry().size();
+    if (margins.isEmpty() && CompositorDecidesSize()) {
+        return std::nullopt;
+    }
+    return margins;
+}
+
+bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+#ifdef KORVENA_X11
+    if (eventType == "xcb_generic_event_t") {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            xcb_connection_t* connection = X11Connection();
+            if (connection != nullptr && change->atom == FrameExtentsAtom(connection)) {
+                screenFrameAsked_ = false;
+                if (outerMinimum_.isValid()) {
+                    FitToControls();
+                }
+            }
+        }
+    }
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void Form::FitToControls() {
-    // The outer minimum is in pixels of a 96-dpi screen, frame included. An
-    // X11 window manager does not scale its frame with the program, so the
-    // frame counts with its screen pixels (its size at 100 %): counted in the
-    // program's larger pixels it would leave a band under the controls.
-    // Elsewhere the system scales frames with the program.
-    const QSize frame = ScreenFrame(*this).value_or(frameGeometry().size() - geometry().size());
+    // The outer minimum is in pixels of a 96-dpi screen, frame included;
+    // where the frame is not known (yet) the controls alone decide, so that
+    // no band is left under them.
     const QRect controls = childrenRect();
     const QSize content(controls.right() + 1, controls.bottom() + 1);
-    const QSize fitted = content.expandedTo(outerMinimum_ - frame);
+    const std::optional<QSize> frame = Frame();
+    const QSize fitted = frame ? content.expandedTo(outerMinimum_ - *frame) : content;
     // Auto-size: the size follows the controls, so it is also the only size
     // the window may take.
     HoldSize(fitted);
