@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     plat::Application Application(argc, argv);
     Application.Initialize(korvena::Identity());
-    Application.SetTitle(QStringLiteral("Корвена"));
+    Application.SetTitle(korvena::Title());
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);

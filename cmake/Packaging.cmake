@@ -6,18 +6,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION ${CMAKE_INSTALL_DATADI
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvena)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Тервандо")
-set(KORVENA_MAINTAINER "Тервандо <korvena@tervando.example>" CACHE STRING
+set(CPACK_PACKAGE_VENDOR "${KORVENA_PUBLISHER}")
+set(KORVENA_MAINTAINER "${KORVENA_PUBLISHER} <korvena@tervando.example>" CACHE STRING
     "Name and e-mail address of the package's maintainer")
 set(CPACK_PACKAGE_CONTACT "${KORVENA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVENA_MAINTAINER}")
 # Debian's copyright file and changelog.
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/korvena.1.in ${CMAKE_BINARY_DIR}/debian/korvena.1 @ONLY)
 # Debian wants these gzipped with no name or time stamp inside; made when
-# building, from the configured changelog and the manual page's source.
+# building, from the configured changelog and manual page.
 set(gzipped "")
-foreach(from ${CMAKE_BINARY_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/res/korvena.1)
+foreach(from ${CMAKE_BINARY_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/debian/korvena.1)
   get_filename_component(name ${from} NAME)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/${name}.gz
                      COMMAND gzip -9nc ${from} > ${CMAKE_BINARY_DIR}/debian/${name}.gz
@@ -32,7 +33,7 @@ install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/ch
 install(FILES ${CMAKE_BINARY_DIR}/debian/korvena.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes the META tags of a web page's HEAD (Bulgarian interface)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Корвена turns eight values (charset, keywords, description, revisit\n\
+    "${KORVENA_NAME} turns eight values (charset, keywords, description, revisit\n\
 days, robots, Cache-Control, copyright, author) into up to eight META\n\
 lines to copy into a page.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -25,16 +25,17 @@ add_custom_target(windows-dist
   COMMAND ${KORVENA_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py
           --map ${KORVENA_MAP} --qt-source ${KORVENA_QT_SOURCE}
           --jpeg-source ${KORVENA_JPEG_SOURCE} --copying ${PROJECT_SOURCE_DIR}/COPYING
-          --out ${KORVENA_STAGE}/LICENSES
+          --identity ${CMAKE_BINARY_DIR}/identity.json --out ${KORVENA_STAGE}/LICENSES
   COMMAND ${CMAKE_COMMAND} -E chdir ${KORVENA_DIST}
           ${CMAKE_COMMAND} -E tar cf ${KORVENA_PORTABLE}.zip --format=zip ${KORVENA_PORTABLE}
   COMMAND makensis -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+          -DNAME=${KORVENA_NAME} -DPUBLISHER=${KORVENA_PUBLISHER} -DYEAR=${KORVENA_RELEASE_YEAR}
           -DSTAGE=${KORVENA_STAGE}
           -DOUTFILE=${KORVENA_DIST}/korvena-${PROJECT_VERSION}-setup.exe
           -DICON=${PROJECT_SOURCE_DIR}/res/korvena.ico
           ${PROJECT_SOURCE_DIR}/res/windows/korvena.nsi
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/windows-source.sh
-          ${KORVENA_DIST}/korvena-${PROJECT_VERSION}-source.zip ${PROJECT_VERSION}
+          ${KORVENA_DIST}/korvena-${PROJECT_VERSION}-source.zip ${CMAKE_BINARY_DIR}/identity.json
           ${KORVENA_SOURCE_PACKAGES}
   DEPENDS korvena
   COMMENT "Windows installer, zip and source archive in ${KORVENA_DIST}"

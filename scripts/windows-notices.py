@@ -125,6 +125,8 @@ def main():
     ap.add_argument("--qt-source", required=True, type=Path)
     ap.add_argument("--jpeg-source", required=True, type=Path)
     ap.add_argument("--copying", required=True, type=Path)
+    ap.add_argument("--identity", required=True, type=Path,
+                    help="the build's identity.json: name, publisher, release date")
     ap.add_argument("--out", required=True, type=Path)
     args = ap.parse_args()
 
@@ -221,8 +223,9 @@ def main():
                                     source.read_text(encoding="utf-8", errors="replace"),
                                     encoding="utf-8")
 
-    readme = ["Корвена is free software: GPL-3.0-or-later, see GPL-3.0.txt.",
-              "© 2026 Тервандо.", "",
+    identity = json.loads(args.identity.read_text(encoding="utf-8"))
+    readme = [f"{identity['name']} is free software: GPL-3.0-or-later, see GPL-3.0.txt.",
+              f"© {identity['release_date'][:4]} {identity['publisher']}.", "",
               "korvena.exe contains the libraries below. Each line names the file here",
               "that holds its notice and licence.", ""]
     readme += [f"{os.path.basename(a)}  ->  {notice_of[a]}" for a in archives]

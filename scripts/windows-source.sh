@@ -6,10 +6,12 @@
 # of qtbase and libjpeg-turbo that korvena.exe links, with a text on how to
 # rebuild the exe, with a changed Qt if one wishes.
 #
-#   windows-source.sh OUT.zip VERSION PACKAGE_DIR...
+#   windows-source.sh OUT.zip IDENTITY.json PACKAGE_DIR...
 set -euo pipefail
 out=$(realpath "$1")
-version=$2
+identity() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$2" "$1"; }
+name=$(identity name "$2")
+version=$(identity version "$2")
 shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -31,10 +33,10 @@ for dir in "$@"; do
 done
 
 cat >"$top/BUILDING.txt" <<EOF
-Корвена $version: the complete corresponding source of korvena.exe
+$name $version: the complete corresponding source of korvena.exe
 ====================================================================
 
-korvena/         Корвена's own source, commit $commit (GPL-3.0-or-later).
+korvena/         $name's own source, commit $commit (GPL-3.0-or-later).
 debian-sources/  The Debian source packages that korvena.exe's libraries were
                  built from, exactly: qtbase (Qt, LGPL-3.0) and libjpeg-turbo,
                  each a .dsc with its upstream and Debian tarballs (Debian's

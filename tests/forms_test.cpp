@@ -919,7 +919,7 @@ void FormsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
 int main(int argc, char** argv) {
     plat::Application app(argc, argv);
     app.Initialize(korvena::Identity());
-    app.SetTitle(QStringLiteral("Корвена"));
+    app.SetTitle(korvena::Title());
     FormsTest test(app);
     return QTest::qExec(&test, argc, argv);
 }

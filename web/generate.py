@@ -289,7 +289,7 @@ def picture_size(path):
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def page(form1, form2, author, version, style):
+def page(form1, form2, author, name, version, style):
     # The style stands in the page, so that the first paint waits for no
     # other file; the policy admits exactly this text by its hash.
     style = '\n' + style
@@ -303,7 +303,7 @@ def page(form1, form2, author, version, style):
 <title>{title}</title>
 <meta name="description" content="{title}: META таговете за HEAD частта на вашата страница">
 <meta name="theme-color" content="#000000">
-<meta name="generator" content="Корвена {version}">
+<meta name="generator" content="{name} {version}">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="icon" href="res/icon.png" type="image/png" sizes="32x32">
 <link rel="apple-touch-icon" href="res/icon-192.png">
@@ -328,7 +328,7 @@ def page(form1, form2, author, version, style):
 </body>
 </html>
 '''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title),
-           version=esc(version), name1=form1.name, name2=form2.name, width1=form1.outer_width,
+           name=esc(name), version=esc(version), name1=form1.name, name2=form2.name, width1=form1.outer_width,
            width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
            body2=form2.body(author))
 
@@ -391,7 +391,7 @@ def main():
     ap.add_argument('--lists', required=True, help='the choice lists, as JSON')
     ap.add_argument('--author', required=True,
                     help="the author link's address, as configuring checked it")
-    ap.add_argument('--version', required=True)
+    ap.add_argument('--identity', required=True, help="the build's identity.json (name, version)")
     ap.add_argument('--out', required=True, help='the site folder to make')
     ap.add_argument('--zip', required=True, help='the zip of the site to make')
     ap.add_argument('--runtime-notice', required=True,
@@ -413,8 +413,11 @@ def main():
         style = f.read()
     style += ('\n/* The windows as their definitions lay them out. */\n'
               + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
-    write(os.path.join(out, 'index.html'), page(form1, form2, args.author, args.version, style))
-    write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, args.version))
+    identity = json.load(open(args.identity, encoding='utf-8'))
+    version = identity['version']
+    write(os.path.join(out, 'index.html'),
+          page(form1, form2, args.author, identity['name'], version, style))
+    write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, version))
     for f in ('page.js', 'composer-api.js'):
         copy(os.path.join(web, f), os.path.join(out, f))
     for f in ('composer.js', 'composer.wasm'):
@@ -426,8 +429,13 @@ def main():
         copy(os.path.join(SOURCE, path), os.path.join(out, path))
     for f in os.listdir(os.path.join(SOURCE, 'help')):
         copy(os.path.join(SOURCE, 'help', f), os.path.join(out, 'help', f))
-    for f in os.listdir(os.path.join(web, 'LICENSES')):
-        copy(os.path.join(web, 'LICENSES', f), os.path.join(out, 'LICENSES', f))
+    # The notices name the program and its publisher as the build does.
+    with open(os.path.join(web, 'LICENSES', 'README.txt'), encoding='utf-8') as f:
+        readme = f.read()
+    for key, value in (('NAME', identity['name']), ('PUBLISHER', identity['publisher']),
+                       ('YEAR', identity['release_date'][:4])):
+        readme = readme.replace('@%s@' % key, value)
+    write(os.path.join(out, 'LICENSES', 'README.txt'), readme)
     copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))
     copy(args.runtime_notice, os.path.join(out, 'LICENSES', 'emscripten-copyright'))
 
@@ -444,7 +452,7 @@ def main():
     worker = worker.replace("['@SHELL@']", json.dumps(SHELL))
     write(os.path.join(out, 'sw.js'), worker)
 
-    make_zip(out, args.zip, 'korvena-%s-web' % args.version)
+    make_zip(out, args.zip, 'korvena-%s-web' % version)
     print('generate: %s made' % out)
 
 

@@ -15,8 +15,8 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 
-!define NAME "Корвена"
-!define PUBLISHER "Тервандо"
+; NAME, PUBLISHER, YEAR, VERSION, STAGE, OUTFILE and ICON come from the build
+; (cmake/WindowsDist.cmake).
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvena"
 
 Name "${NAME}"
@@ -43,7 +43,7 @@ VIAddVersionKey /LANG=${LANG_BULGARIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_BULGARIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_BULGARIAN} "FileDescription" "${NAME} ${VERSION}"
 VIAddVersionKey /LANG=${LANG_BULGARIAN} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_BULGARIAN} "LegalCopyright" "© 2026 ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_BULGARIAN} "LegalCopyright" "© ${YEAR} ${PUBLISHER}"
 
 Section
   SetShellVarContext current

@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 """Reads back what Explorer shows of korvena.exe: version information, icon,
 and that it needs no DLL beyond Windows' own."""
+import json
 import struct
 import sys
 
@@ -15,14 +16,21 @@ WINDOWS_DLLS = {
     "authz.dll", "mpr.dll", "d2d1.dll", "dcomp.dll", "crypt32.dll", "bcrypt.dll",
     "ntdll.dll", "rpcrt4.dll", "secur32.dll", "winspool.drv", "comctl32.dll", "shcore.dll",
 }
-EXPECTED_STRINGS = {
-    "CompanyName": "", "FileDescription": "", "FileVersion": "1.0.0.0", "InternalName": "",
-    "LegalCopyright": "", "LegalTrademarks": "", "OriginalFilename": "",
-    "ProductName": "Корвена", "ProductVersion": "1.0.0.0", "Comments": "",
-}
 
 
-def main(path):
+def expected_strings(identity):
+    """The version details the design gives: the name and version, the rest empty."""
+    return {
+        "CompanyName": "", "FileDescription": "", "FileVersion": identity["version"],
+        "InternalName": "", "LegalCopyright": "", "LegalTrademarks": "", "OriginalFilename": "",
+        "ProductName": identity["name"], "ProductVersion": identity["version"], "Comments": "",
+    }
+
+
+def main(path, identity_path):
+    with open(identity_path, encoding="utf-8") as f:
+        identity = json.load(f)
+    expected_version = tuple(int(part) for part in identity["version"].split("."))
     pe = pefile.PE(path)
     failures = []
 
@@ -30,7 +38,7 @@ def main(path):
     for what, ms, ls in (("file", fixed.FileVersionMS, fixed.FileVersionLS),
                          ("product", fixed.ProductVersionMS, fixed.ProductVersionLS)):
         version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
-        if version != (1, 0, 0, 0):
+        if version != expected_version:
             failures.append(f"{what} version in the fixed part is {version}")
 
     tables = [t for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
@@ -39,7 +47,7 @@ def main(path):
         failures.append(f"string tables {[t.LangID for t in tables]}, expected one 040204e3")
     else:
         strings = {k.decode(): v.decode() for k, v in tables[0].entries.items()}
-        if strings != EXPECTED_STRINGS:
+        if strings != expected_strings(identity):
             failures.append(f"strings {strings}")
     translations = [v for info in pe.FileInfo[0] if info.Key == b"VarFileInfo"
                     for var in info.Var for v in var.entry.values()]
@@ -72,4 +80,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))

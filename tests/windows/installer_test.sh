@@ -7,9 +7,14 @@
 # Start-menu entry's target starts the program; the Bulgarian uninstaller
 # leaves nothing behind; the zip's program starts from its own folder. Runs
 # inside run.sh (Wine, X).
+#
+#   installer_test.sh DIST IDENTITY.json
 set -euo pipefail
 dist=$1
-version=$2
+identity() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$2" "$1"; }
+name=$(identity name "$2")
+publisher=$(identity publisher "$2")
+version=$(identity version "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/x11.sh"
 wine=("$here/wine-run.sh")
@@ -27,7 +32,7 @@ start_and_close() {
   (cd "$dir" && exec "${wine[@]}" "$exe") >/dev/null 2>&1 &
   local program=$!
   local window
-  window=$(find_window '^Корвена$' || true)
+  window=$(find_window "^$name$" || true)
   [ -n "$window" ] || fail "$exe: no window"
   wmctrl -i -c "$window"
   wait_exit "$program" || fail "$exe did not end when its window closed"
@@ -49,7 +54,7 @@ press_return() {
 # nothing while they are copied.
 "${wine[@]}" "$dist/korvena-$version-setup.exe" >/dev/null 2>&1 &
 setup=$!
-caption='^Инсталиране на Корвена'
+caption="^Инсталиране на $name"
 press_return "$caption"
 press_return "$caption"
 wait_for test -f "$programs/uninstall.exe" || fail "the installer's pages installed nothing"
@@ -59,7 +64,7 @@ while kill -0 "$setup" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
   sleep 0.5
 done
 wait_exit "$setup" || fail "the installer's finish page did not close"
-started=$(find_window '^Корвена$') || fail "the finish page did not start Корвена"
+started=$(find_window "^$name$") || fail "the finish page did not start $name"
 wmctrl -i -c "$started"
 /usr/lib/wine/wineserver -w
 
@@ -74,15 +79,15 @@ touch "$programs/help/stale-from-an-older-build.html"
 for f in korvena.exe help/index.html help/banner.jpg LICENSES/README.txt LICENSES/Qt.txt uninstall.exe; do
   [ -f "$programs/$f" ] || fail "installed tree lacks $f"
 done
-[ -f "$menu/Корвена.lnk" ] || fail "no Start-menu entry"
-target=$(/usr/bin/python3 "$here/lnk_target.py" "$menu/Корвена.lnk")
+[ -f "$menu/$name.lnk" ] || fail "no Start-menu entry"
+target=$(/usr/bin/python3 "$here/lnk_target.py" "$menu/$name.lnk")
 [ "${target,,}" = "c:\\users\\$user\\appdata\\local\\programs\\korvena\\korvena.exe" ] ||
   fail "Start-menu entry points at '$target'"
 # reg export writes UTF-16, which keeps the Cyrillic that reg query's console loses.
 "${wine[@]}" reg export "$key" 'C:\korvena-key.reg' /y >/dev/null 2>&1 || fail "no installed-programs entry"
 entry=$(iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/korvena-key.reg" | tr -d '\r')
 rm -f "$WINEPREFIX/drive_c/korvena-key.reg"
-for value in '"DisplayName"="Корвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Тервандо"' '"UninstallString"' \
+for value in "\"DisplayName\"=\"$name\"" "\"DisplayVersion\"=\"$version\"" "\"Publisher\"=\"$publisher\"" '"UninstallString"' \
              '"EstimatedSize"=dword:'; do
   printf '%s\n' "$entry" | grep -qF "$value" || fail "installed-programs entry lacks $value"
 done
@@ -97,12 +102,12 @@ actual=$(du -sk --apparent-size "$programs" | cut -f1)
 # The uninstaller, in Bulgarian: confirm, then close once it has removed
 # everything. It copies itself away and runs from there; wait for it.
 "${wine[@]}" "$programs/uninstall.exe" >/dev/null 2>&1 &
-press_return '^Изтриване на Корвена'
+press_return "^Изтриване на $name"
 wait_for sh -c "[ ! -e '$programs/korvena.exe' ]" || fail "the uninstaller removed nothing"
-press_return '^Изтриване на Корвена'
+press_return "^Изтриване на $name"
 /usr/lib/wine/wineserver -w
 [ ! -e "$programs" ] || fail "uninstalling left $(find "$programs" | head -n 3)"
-[ ! -e "$menu/Корвена.lnk" ] || fail "uninstalling left the Start-menu entry"
+[ ! -e "$menu/$name.lnk" ] || fail "uninstalling left the Start-menu entry"
 "${wine[@]}" reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the installed-programs entry"
 
 # The portable zip: unpacked anywhere, started from its folder.

@@ -42,9 +42,10 @@ step "test programs" ctest --test-dir "$build" --output-on-failure --timeout 300
 step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
   bash "$root/tests/real_window_test.sh" "$build/app/korvena.exe"
 
-step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe"
+step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe" \
+  "$build/identity.json"
 
-step "installer and zip" bash "$here/installer_test.sh" "$build/dist" "$version"
+step "installer and zip" bash "$here/installer_test.sh" "$build/dist" "$build/identity.json"
 
 step "notices and source" /usr/bin/python3 "$here/check_downloads.py" "$build" "$version"
 
