@@ -196,13 +196,14 @@ std::optional<QSize> Form::Frame() {
 #ifdef KORVENA_X11
     // X11: the window manager's own word, in screen pixels: it does not
     // scale its frame with the program, and counted in the program's larger
-    // pixels the frame would leave a band under the controls. Asked once the
-    // window exists, and again only when the window manager changes it.
+    // pixels the frame would leave a band under the controls. Asked until
+    // the window manager has said, then again only when it changes it: the
+    // sooner the window knows, the less the window manager moves it.
     if (xcb_connection_t* connection = X11Connection()) {
         if (!testAttribute(Qt::WA_WState_Created)) {
             return std::nullopt;
         }
-        if (!screenFrameAsked_) {
+        if (!screenFrameAsked_ || !screenFrame_) {
             screenFrame_ = AskFrameExtents(connection, static_cast<xcb_window_t>(winId()));
             screenFrameAsked_ = true;
         }
