@@ -41,11 +41,16 @@ EOF
 chmod +x "$work/geometries"
 geometries() { "$work/geometries"; }
 last_geometry() { geometries | tail -n 1; }
-# Succeeds once the newest window has drawn itself at the last geometry it
-# gave: a buffer attached after the last set_window_geometry.
+# Succeeds once the newest window is active (weston's configure lists a
+# state) and has drawn itself at the last geometry it gave: a buffer
+# attached after its last set_window_geometry. Keys go to it from then on.
 cat >"$work/drawn" <<EOF
 #!/bin/sh
-awk '/set_window_geometry/ {drawn = 0} /wl_surface[@#][0-9]*\.attach\(wl_buffer/ {drawn = 1} END {exit !drawn}' "$work/log"
+awk '/get_xdg_surface/ {active = 0}
+     /xdg_toplevel[@#][0-9]*\.configure\([0-9]*, [0-9]*, array\[[1-9]/ {active = 1}
+     /set_window_geometry/ {drawn = 0}
+     /wl_surface[@#][0-9]*\.attach\(wl_buffer/ {drawn = 1}
+     END {exit !(active && drawn)}' "$work/log"
 EOF
 chmod +x "$work/drawn"
 maximise() {
