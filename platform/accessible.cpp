@@ -163,18 +163,6 @@ class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInte
     }
 };
 
-QAccessible::Role RoleOf(AccessibleRole role, QAccessible::Role plain) {
-    switch (role) {
-        case AccessibleRole::Button:
-            return QAccessible::Button;
-        case AccessibleRole::Link:
-            return QAccessible::Link;
-        case AccessibleRole::Static:
-            break;
-    }
-    return plain;
-}
-
 // A text box tells of its caret and selection as it takes the focus, before
 // Qt says that the focus moved; Orca then moves its own focus silently and
 // says nothing on Tab. Handing the text box its focus-in a moment later, once
@@ -223,16 +211,14 @@ class FocusFirst : public QObject {
 void AnnounceFocusFirst(QObject* app) { app->installEventFilter(new FocusFirst(app)); }
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<Label*>(object)) {
-        if (label->accessibleRole() != AccessibleRole::Static) {
-            return new ClickableAccessible(label, RoleOf(label->accessibleRole(), {}));
-        }
-        return nullptr;
+    // The class says what a clickable control is, from its construction on.
+    if (auto* link = qobject_cast<LinkLabel*>(object)) {
+        return new ClickableAccessible(link, QAccessible::Link);
+    }
+    if (auto* button = qobject_cast<ButtonImage*>(object)) {
+        return new ClickableAccessible(button, QAccessible::Button);
     }
     if (auto* image = qobject_cast<Image*>(object)) {
-        if (image->accessibleRole() != AccessibleRole::Static) {
-            return new ClickableAccessible(image, RoleOf(image->accessibleRole(), {}));
-        }
         return new QAccessibleWidget(image, QAccessible::Graphic);
     }
     if (auto* box = qobject_cast<ComboBox*>(object)) {

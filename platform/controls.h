@@ -27,9 +27,6 @@
 
 namespace plat {
 
-// What a screen reader is told a label or picture is.
-enum class AccessibleRole { Static, Button, Link };
-
 // Where a window of outer size `outer` designed to open at `place` goes in
 // `area`: the same place when it fits, else moved the least that makes it
 // fit, never above or left of the area.
@@ -127,13 +124,10 @@ class Label : public Clickable<QLabel>, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
-    Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
   public:
     explicit Label(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
-    AccessibleRole accessibleRole() const { return role_; }
-    void setAccessibleRole(AccessibleRole role) { role_ = role; }
 
   signals:
     void click();
@@ -142,9 +136,14 @@ class Label : public Clickable<QLabel>, public Designed {
   protected:
     void EmitClick() override { emit click(); }
     void EmitMouseMove() override { emit mouseMove(); }
+};
 
-  private:
-    AccessibleRole role_ = AccessibleRole::Static;
+// A label that opens something when clicked: a screen reader announces it
+// as a link.
+class LinkLabel : public Label {
+    Q_OBJECT
+  public:
+    using Label::Label;
 };
 
 // Shows a JPEG from the resources at its natural size, anchored top-left and
@@ -156,7 +155,6 @@ class Image : public Clickable<QWidget>, public Designed {
     // Pictures drawn at higher densities beside it (NAME@1.5x.jpg,
     // NAME@2x.jpg) are drawn instead on scaled screens, at the same size.
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
-    Q_PROPERTY(plat::AccessibleRole accessibleRole READ accessibleRole WRITE setAccessibleRole)
     // A key that clicks the picture from anywhere in its window, an open
     // drop-down list included, once per press; the picture still takes no
     // focus. The keypad's Enter counts as Return.
@@ -169,8 +167,6 @@ class Image : public Clickable<QWidget>, public Designed {
     const QImage& decoded() const { return image_; }
     // The picture drawn at this many screen pixels per pixel.
     const QImage& PictureFor(qreal pixelRatio) const;
-    AccessibleRole accessibleRole() const { return role_; }
-    void setAccessibleRole(AccessibleRole role) { role_ = role; }
     QKeySequence shortcut() const { return shortcut_; }
     void setShortcut(const QKeySequence& keys);
 
@@ -190,8 +186,15 @@ class Image : public Clickable<QWidget>, public Designed {
     QString picture_;
     QImage image_;
     mutable std::vector<QImage> denser_;  // by rising density, each read when first asked for
-    AccessibleRole role_ = AccessibleRole::Static;
     QKeySequence shortcut_;
+};
+
+// A picture that does something when clicked: a screen reader announces it
+// as a button it can press.
+class ButtonImage : public Image {
+    Q_OBJECT
+  public:
+    using Image::Image;
 };
 
 // A drop-down box with an editable text part. The selected entry is the one

@@ -108,16 +108,6 @@ void FinishForm(Form* form) {
     NameFieldsByLabels(widgets);
     ApplyHints(form, widgets);
 
-    // Setting a caption may already have built a plain accessible interface,
-    // before the definition gave the control its role; drop it so the next
-    // query builds one with the role.
-    for (QWidget* w : widgets) {
-        if (qobject_cast<Label*>(w) != nullptr || qobject_cast<Image*>(w) != nullptr) {
-            QAccessible::deleteAccessibleInterface(
-                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
-        }
-    }
-
     if (!form->activeControl().isEmpty()) {
         if (auto* control = form->findChild<QWidget*>(form->activeControl())) {
             control->setFocus();

@@ -167,7 +167,7 @@ class Form:
             r = rect(w)
             kind = w.get('class')
             decl = ['left: %dpx' % r['x'], 'top: %dpx' % r['y']]
-            if kind != 'plat::Label':  # labels size themselves to their text
+            if kind not in ('plat::Label', 'plat::LinkLabel'):  # labels size themselves to their text
                 decl += ['width: %dpx' % r['width'], 'height: %dpx' % r['height']]
             font = css_font(w, self.substitutes)
             if font:
@@ -205,13 +205,13 @@ class Form:
                     'data-page-step="%s" data-unit="%s" aria-valuetext="0 %s">') % (
                         name, data, title, text_prop(w, 'maximum'), text_prop(w, 'singleStep'),
                         text_prop(w, 'pageStep'), esc(unit), esc(unit))
-        if kind == 'plat::Image':
+        if kind in ('plat::Image', 'plat::ButtonImage'):
             picture = text_prop(w, 'picture')
             width, height = picture_size(PICTURES[picture]['1'])
             img = '<img src="%s" srcset="%s" width="%d" height="%d" alt="%s">' % (
                 PICTURES[picture]['1'], srcset(picture), width, height,
                 esc(text_prop(w, 'accessibleName', '')))
-            if text_prop(w, 'accessibleRole') == 'plat::AccessibleRole::Button':
+            if kind == 'plat::ButtonImage':
                 # The picture takes no focus, as on the desktop: Ctrl+Enter
                 # reaches it from anywhere.
                 description = text_prop(w, 'accessibleDescription')
@@ -221,9 +221,9 @@ class Form:
                             name, shortcut(text_prop(w, 'shortcut')), name, img, name,
                             esc(description))
             return '<div id="%s">%s</div>' % (name, img)
-        if kind == 'plat::Label':
+        if kind in ('plat::Label', 'plat::LinkLabel'):
             text = esc(text_prop(w, 'text'))
-            if text_prop(w, 'accessibleRole') == 'plat::AccessibleRole::Link':
+            if kind == 'plat::LinkLabel':
                 target = LINKS[name] or author
                 return ('<a id="%s" class="label" href="%s" target="_blank" rel="noopener">%s</a>'
                         % (name, esc(target), text))
@@ -246,7 +246,7 @@ class Form:
         picked = {w.get('name') for w in order}
         rest = [w for w in self.widgets if w.get('name') not in picked]
         # Pictures and texts first, links and Done last, as a reader meets them.
-        first = [w for w in rest if w.get('class') == 'plat::Image' and not prop(w, 'accessibleRole')]
+        first = [w for w in rest if w.get('class') == 'plat::Image']
         first += [w for w in rest if w.get('class') == 'plat::Label' and w.get('name') not in LINKS]
         last = [w for w in rest if w not in first]
         items = [self.control(w, author) for w in first + order + last]
