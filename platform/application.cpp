@@ -16,6 +16,9 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef KORVENA_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace plat {
 
@@ -42,9 +45,25 @@ std::unique_ptr<QApplication> MakeQtApplication(int& argc, char** argv) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : app_(MakeQtApplication(argc, argv)) {}
+// Loading fontconfig's configuration and font list is the largest single
+// cost before the first window shows, and needs no display. Started before
+// Qt, it runs while Qt connects to the display and sets up; fontconfig keeps
+// the result for the whole process, where Qt finds it.
+static std::thread LoadFontsAside() {
+#ifdef KORVENA_FONTCONFIG
+    return std::thread([] { FcInit(); });
+#else
+    return {};
+#endif
+}
+
+Application::Application(int& argc, char** argv)
+    : fontsLoading_(LoadFontsAside()), app_(MakeQtApplication(argc, argv)) {}
 
 Application::~Application() {
+    if (fontsLoading_.joinable()) {
+        fontsLoading_.join();
+    }
     // The last created goes first, as each may know the ones before it.
     while (!forms_.empty()) {
         forms_.pop_back();
@@ -65,6 +84,10 @@ void Application::Initialize(const Identity& identity) {
     }
     for (const auto& [family, substitutes] : identity.fontSubstitutes) {
         QFont::insertSubstitutions(family, substitutes);
+    }
+    // The windows lay out text from here on: they need the fonts.
+    if (fontsLoading_.joinable()) {
+        fontsLoading_.join();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,9 @@ class Application {
   private:
     void Adopt(std::unique_ptr<Form> form);
 
+    // Reads the system's font configuration on a second core while Qt
+    // connects to the display; the first window waits for it (Initialize).
+    std::thread fontsLoading_;
     std::unique_ptr<QApplication> app_;
     // After app_: the windows go before the application object does.
     std::vector<std::unique_ptr<Form>> forms_;

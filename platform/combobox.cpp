@@ -42,6 +42,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Designed(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::editTextChanged, this, &ComboBox::FollowText);
+    // The rows Windows gives a list in its standard font at 96 dpi.
+    setItemHeight(kDefaultItemHeight);
 }
 
 void ComboBox::setText(const QString& prompt) {

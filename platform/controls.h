@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -56,8 +58,17 @@ class Form : public QWidget, public Designed {
     // The background: "clBtnFace" (the system's button-face colour) or
     // "clBlack".
     Q_PROPERTY(QString color READ color WRITE setColor)
+    // What the window's labels and drop-down boxes show unless they say
+    // otherwise: the labels' font, the boxes' text before a pick.
+    Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont)
+    Q_PROPERTY(QString comboText READ comboText WRITE setComboText)
   public:
     explicit Form(QWidget* parent = nullptr);
+
+    QFont labelFont() const { return labelFont_; }
+    void setLabelFont(const QFont& font) { labelFont_ = font; }
+    QString comboText() const { return comboText_; }
+    void setComboText(const QString& text) { comboText_ = text; }
 
     QSize outerMinimumSize() const { return outerMinimum_; }
     void setOuterMinimumSize(QSize size);
@@ -98,6 +109,8 @@ class Form : public QWidget, public Designed {
     std::optional<QPoint> position_;
     QString activeControl_;
     QString color_;
+    QFont labelFont_;
+    QString comboText_;
 };
 
 // Emits click on a left-button release inside the widget that was pressed
@@ -119,13 +132,18 @@ class Clickable : public Base {
     bool pressed_ = false;
 };
 
-// A text label that sizes itself to its text.
+// A text label that sizes itself to its text, shown as plain text.
 class Label : public Clickable<QLabel>, public Designed {
     Q_OBJECT
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
     Q_PROPERTY(QFont designFont READ designFont WRITE setDesignFont)
+    // The text's colour, where it is not the window's.
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
   public:
     explicit Label(QWidget* parent = nullptr);
+
+    QColor textColor() const { return palette().color(QPalette::WindowText); }
+    void setTextColor(const QColor& colour);
 
     void SetCaption(const QString& caption);
 
@@ -209,6 +227,9 @@ class ComboBox : public QComboBox, public Designed {
     // Height of a row of the drop-down list, in pixels.
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
   public:
+    // The rows' height unless the definition gives one.
+    static constexpr int kDefaultItemHeight = 13;
+
     explicit ComboBox(QWidget* parent = nullptr);
 
     QString text() const { return prompt_; }

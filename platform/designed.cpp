@@ -44,6 +44,7 @@ QString AvailableFamily(const QString& family) {
 
 void Designed::setDesignFont(const QFont& font) {
     designFont_ = font;
+    hasDesignFont_ = true;
     QFont shown = font;
     shown.setFamily(AvailableFamily(font.family()));
     if (font.pointSizeF() > 0) {

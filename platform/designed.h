@@ -28,6 +28,7 @@ class Designed {
     // substitute that it has.
     QFont designFont() const { return designFont_; }
     void setDesignFont(const QFont& font);
+    bool HasDesignFont() const { return hasDesignFont_; }
 
   protected:
     explicit Designed(QWidget* self) : self_(self) {}
@@ -36,6 +37,7 @@ class Designed {
     QWidget* self_;
     std::optional<bool> showHint_;
     QFont designFont_;
+    bool hasDesignFont_ = false;
 };
 
 // The family the system has for a designed one: the family itself, else its

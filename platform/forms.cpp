@@ -98,6 +98,16 @@ void NameFieldsByLabels(const QList<QWidget*>& widgets) {
 
 void FinishForm(Form* form) {
     const QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    // The window's defaults, where a control names none of its own.
+    for (QWidget* w : widgets) {
+        if (auto* label = qobject_cast<Label*>(w);
+            label && !label->HasDesignFont() && form->labelFont().resolveMask() != 0) {
+            label->setDesignFont(form->labelFont());
+        }
+        if (auto* box = qobject_cast<ComboBox*>(w); box && box->text().isEmpty()) {
+            box->setText(form->comboText());
+        }
+    }
     for (QWidget* w : widgets) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             label->adjustSize();

@@ -34,6 +34,13 @@ void Clickable<Base>::mouseMoveEvent(QMouseEvent* event) {
 Label::Label(QWidget* parent) : Clickable<QLabel>(parent), Designed(this) {
     setMouseTracking(true);
     setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setTextColor(const QColor& colour) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);  // every state: active, inactive, disabled
+    setPalette(colours);
 }
 
 void Label::SetCaption(const QString& caption) {

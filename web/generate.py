@@ -92,11 +92,15 @@ def size(node, name):
 
 
 def window_text_colour(node):
-    p = prop(node, 'palette')
-    if p is None:
-        return None
-    role = p.find("./palette/active/colorrole[@role='WindowText']/brush/color")
-    return '#%02x%02x%02x' % tuple(int(role.find(c).text) for c in ('red', 'green', 'blue'))
+    """A control's text colour (textColor) or a window's (its palette)."""
+    p = prop(node, 'textColor')
+    colour = p.find('color') if p is not None else None
+    if colour is None:
+        p = prop(node, 'palette')
+        if p is None:
+            return None
+        colour = p.find("./palette/active/colorrole[@role='WindowText']/brush/color")
+    return '#%02x%02x%02x' % tuple(int(colour.find(c).text) for c in ('red', 'green', 'blue'))
 
 
 def read_substitutes(path):
@@ -109,8 +113,8 @@ def read_substitutes(path):
     return subs
 
 
-def css_font(node, substitutes):
-    p = prop(node, 'designFont')
+def css_font(node, substitutes, name='designFont'):
+    p = prop(node, name)
     if p is None:
         return None
     f = p.find('font')
@@ -138,6 +142,9 @@ class Form:
         self.title = text_prop(self.node, 'windowTitle')
         self.hint = text_prop(self.node, 'toolTip')
         self.font = css_font(self.node, substitutes)
+        # What the window's labels and drop-down boxes take unless they say.
+        self.label_font = css_font(self.node, substitutes, 'labelFont')
+        self.combo_text = text_prop(self.node, 'comboText')
         self.colour = window_text_colour(self.node)
         self.background = {'clBlack': '#000', 'clBtnFace': 'ButtonFace'}[text_prop(self.node, 'color')]
         fixed = size(self.node, 'fixedClientSize')
@@ -170,6 +177,8 @@ class Form:
             if kind not in ('plat::Label', 'plat::LinkLabel'):  # labels size themselves to their text
                 decl += ['width: %dpx' % r['width'], 'height: %dpx' % r['height']]
             font = css_font(w, self.substitutes)
+            if not font and kind in ('plat::Label', 'plat::LinkLabel'):
+                font = self.label_font
             if font:
                 decl.append('font: ' + font)
             colour = window_text_colour(w)
@@ -195,7 +204,8 @@ class Form:
             return '<textarea id="%s"%s%s%s%s spellcheck="false"></textarea>' % (
                 name, data, label, title, focus)
         if kind == 'plat::ComboBox':
-            options = ['<option value="-1" selected>%s</option>' % esc(text_prop(w, 'text'))]
+            prompt = text_prop(w, 'text') or self.combo_text
+            options = ['<option value="-1" selected>%s</option>' % esc(prompt)]
             options += ['<option value="%d">%s</option>' % (i, esc(e))
                         for i, e in enumerate(self.lists[entries])]
             return '<select id="%s"%s%s%s>%s</select>' % (name, data, title, focus, ''.join(options))
