@@ -107,7 +107,7 @@ def read_substitutes(path):
     subs = {}
     with open(path, encoding='utf-8') as f:
         for line in f:
-            if line.strip() and not line.startswith('#'):
+            if ':' in line and not line.startswith('#'):
                 family, stand_ins = line.split(':', 1)
                 subs[family.strip()] = [s.strip() for s in stand_ins.split(',')]
     return subs
