@@ -27,9 +27,11 @@ namespace {
 // Settings that must be in place before the QApplication exists.
 void BeforeQt() {
 #ifdef Q_OS_WIN
-    // Under Wine, Qt's GDI font engine spaces small text unevenly ("META"
-    // and the next word run together); FreeType on the same fonts reads well.
-    // Windows itself keeps its own engine.
+    // For people who run the Windows download under Wine (Linux and macOS
+    // users without the Linux build): there Qt's GDI font engine spaces small
+    // text unevenly ("META" and the next word run together), and FreeType on
+    // the same fonts reads well. Windows itself keeps its own engine. FreeType
+    // stays in the exe for this, about 0.5 MB of its 11 (docs/windows.md).
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     if (wine && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {

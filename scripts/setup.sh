@@ -16,7 +16,7 @@ run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10
      qt6-qpa-plugins libjpeg-dev libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
-      at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland)
+      at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland mutter)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth hyperfine time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
 # A real screen reader listening to the program: Orca, speaking through
@@ -24,7 +24,7 @@ fuzz=(cmake make clang libclang-rt-14-dev)
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
       xvfb xauth xdotool xclip openbox at-spi2-core dbus python3-pyatspi)
 package=("${run[@]}" dpkg-dev file lintian)
-windows=(cmake ninja-build nasm dpkg-dev g++-mingw-w64-x86-64-posix
+windows=(cmake ninja-build nasm dpkg-dev patch g++-mingw-w64-x86-64-posix
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
          wine64 nsis python3 python3-pefile zip unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
          imagemagick fontconfig "${fonts[@]}")
