@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Start-up of korvena beside a minimal Qt 6 window built in the same run:
-# time from exec to the first paint (hyperfine) and peak RSS (GNU time), in
-# a real X server. Usage: bench/startup.sh BUILD_DIR
+# time from exec to the first paint (the two taking turns) and peak RSS (GNU
+# time), in a real X server. Usage: bench/startup.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 . "$(dirname "$0")/../scripts/x11.sh"
@@ -14,8 +14,22 @@ korvena=$build/bench/korvena_first_paint
 minimal=$build/bench/minimal_first_paint
 json=$(mktemp)
 
-hyperfine --style none --shell=none --warmup 5 --runs 40 --export-json "$json" \
-  -n korvena "$korvena" -n minimal "$minimal" >/dev/null
+# The two programs take turns, run after run, so that whatever else the
+# machine does weighs on both alike; 5 pairs to warm up, then 40.
+python3 - "$korvena" "$minimal" "$json" <<'PY'
+import json, statistics, subprocess, sys, time
+korvena, minimal, out = sys.argv[1:4]
+times = {"korvena": [], "minimal": []}
+for i in range(45):
+    for name, exe in (("korvena", korvena), ("minimal", minimal)):
+        start = time.perf_counter()
+        subprocess.run([exe], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if i >= 5:
+            times[name].append(time.perf_counter() - start)
+results = [{"command": n, "median": statistics.median(t), "mean": statistics.mean(t),
+            "stddev": statistics.stdev(t), "min": min(t)} for n, t in times.items()]
+json.dump({"results": results}, open(out, "w"))
+PY
 
 peak_kib() {
   local best=0 kib out
@@ -44,12 +58,14 @@ import json, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 k, m = runs["korvena"], runs["minimal"]
 rss_k, rss_m = int(sys.argv[2]) / 1024, int(sys.argv[3]) / 1024
-print(f"{'program':<10} {'median ms':>10} {'mean ms':>9} {'stddev':>7} {'peak RSS MiB':>13}")
+print(f"{'program':<10} {'median ms':>10} {'min ms':>7} {'mean ms':>9} {'stddev':>7} {'peak RSS MiB':>13}")
 for name, r, rss in (("korvena", k, rss_k), ("minimal", m, rss_m)):
-    print(f"{name:<10} {r['median']*1000:10.1f} {r['mean']*1000:9.1f} {r['stddev']*1000:7.1f} {rss:13.1f}")
+    print(f"{name:<10} {r['median']*1000:10.1f} {r['min']*1000:7.1f} {r['mean']*1000:9.1f} "
+          f"{r['stddev']*1000:7.1f} {rss:13.1f}")
 ratio = k["median"] / m["median"]
 extra = rss_k - rss_m
-print(f"time ratio {ratio:.2f} (goal <= 1.15), extra RSS {extra:+.1f} MiB (goal <= +8)")
+print(f"time ratio {ratio:.2f} (of the minima {k['min'] / m['min']:.2f}; goal <= 1.05), "
+      f"extra RSS {extra:+.1f} MiB (goal <= +4)")
 ir_k, ir_m = int(sys.argv[4]), int(sys.argv[5])
 print(f"instructions to first paint: korvena {ir_k/1e6:.1f} M, minimal {ir_m/1e6:.1f} M, ratio {ir_k/ir_m:.2f}")
 PY

@@ -76,8 +76,10 @@ fetch_source() {
 
 # --- libjpeg-turbo -----------------------------------------------------------
 jpeg_version="$(pkg_version libjpeg62-turbo-dev)"
+# No SIMD: its dispatch links the encoder's routines too, some 200 KB, and
+# the program decodes two pictures of a few thousand pixels each.
 jpeg_opts=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
-           -DCMAKE_BUILD_TYPE=Release)
+           -DWITH_SIMD=OFF -DCMAKE_BUILD_TYPE=MinSizeRel)
 jpeg_prefix="$cache/jpeg-$(key_of "$jpeg_version" "$gcc_version" "${jpeg_opts[@]}")"
 if [ ! -f "$jpeg_prefix/.done" ]; then
   say "libjpeg-turbo $jpeg_version: about a minute"
@@ -95,7 +97,7 @@ fi
 # --- GoogleTest --------------------------------------------------------------
 gtest_version="$(pkg_version googletest)"
 gtest_opts=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
-            -DCMAKE_BUILD_TYPE=Release)
+            -DCMAKE_BUILD_TYPE=MinSizeRel)
 gtest_prefix="$cache/gtest-$(key_of "$gtest_version" "$gcc_version" "${gtest_opts[@]}")"
 if [ ! -f "$gtest_prefix/.done" ]; then
   say "GoogleTest $gtest_version: under a minute"
@@ -110,25 +112,70 @@ if [ ! -f "$gtest_prefix/.done" ]; then
 fi
 
 # --- qtbase ------------------------------------------------------------------
-# Only what the program and its tests use. Qt's own JPEG reader stays out:
-# the program links libjpeg itself, and two copies would clash.
+# Built for size: -Os, and static Qt's own function sections with
+# --gc-sections. No link-time optimisation: Qt assembles its objects in
+# COFF's big-object format, which the MinGW-w64 12 linker plugin cannot read
+# back, so LTO objects lose their code. Only what the program and its tests
+# use; docs/windows.md says why each switch below goes. Qt's own JPEG reader
+# stays out: the program links libjpeg itself, and two copies would clash.
 qt_version="$(pkg_version qt6-base-dev)"
+qt_features_off=(
+  # modules and platform parts no window touches
+  network sql printsupport dbus opengl dynamicgl concurrent xml vulkan
+  # Qt's image readers the program does not use
+  jpeg gif movie imageformat_ppm imageformat_xbm pdf
+  # core services
+  mimetype sharedmemory systemsemaphore process filesystemwatcher timezone
+  jalalicalendar hijricalendar islamiccivilcalendar sha3-fast
+  identityproxymodel transposeproxymodel concatenatetablesproxymodel
+  sortfilterproxymodel tabletevent systemtrayicon
+  # text formats: the windows show plain text only
+  textmarkdownreader textmarkdownwriter textodfwriter
+  undocommand undostack undogroup filesystemmodel
+  # styles other than the Windows ones, and style sheets
+  style-fusion style-stylesheet
+  # widgets and dialogs neither window has; what Qt's own code needs stays:
+  # the accessibility code names the message box (and with it the dialog),
+  # the Windows styles draw every standard widget, and Qt 6.4 builds no
+  # widgets without the main window, tool bar, menu bar and button group
+  treewidget listwidget tablewidget columnview datawidgetmapper fscompleter
+  undoview datetimeedit calendarwidget textbrowser splashscreen splitter
+  formlayout lcdnumber fontcombobox toolbox mdiarea statusbar dial scroller
+  graphicsview graphicseffect syntaxhighlighter keysequenceedit colordialog
+  filedialog fontdialog progressdialog errormessage wizard
+)
 qt_opts=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
+  -DFEATURE_optimize_size=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
-  -DFEATURE_opengl=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-  -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_dynamicgl=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_jpeg=OFF
 )
-qt_prefix="$cache/qt-$(key_of "$qt_version" "$gcc_version" "${qt_opts[@]}")"
+for feature in "${qt_features_off[@]}"; do
+  qt_opts+=("-DFEATURE_${feature//-/_}=OFF")
+done
+# Our own patches to Debian's source (scripts/qt-patches, each says why),
+# applied after Debian's; they are part of the key.
+qt_patches=("$here"/scripts/qt-patches/*.patch)
+qt_patch_key=$(cat "${qt_patches[@]}" | sha256sum | cut -c1-12)
+patched_qt_source() {
+  local dest=$1
+  [ -d "$dest" ] && return 0
+  rm -rf "$dest.unpacked"
+  fetch_source qt6-base "$qt_version" "$dest.unpacked"
+  local p
+  for p in "${qt_patches[@]}"; do
+    patch -d "$dest.unpacked" -p1 --quiet --forward < "$p"
+  done
+  mv "$dest.unpacked" "$dest"
+}
+qt_prefix="$cache/qt-$(key_of "$qt_version" "$gcc_version" "$qt_patch_key" "${qt_opts[@]}")"
 if [ ! -f "$qt_prefix/.done" ]; then
   say "qtbase $qt_version for Windows: a one-time build of about 950 steps,"
   say "roughly 30 minutes on 2 free cores (45 on a busy machine)"
-  src="$cache/src/qtbase-$qt_version"
-  fetch_source qt6-base "$qt_version" "$src"
+  src="$cache/src/qtbase-$qt_version-$qt_patch_key"
+  patched_qt_source "$src"
   build="$cache/build-qt"
   # A configured tree of the same key is reused, so a broken-off build goes on.
   if [ "$(cat "$build/.key" 2>/dev/null)" != "$qt_prefix" ]; then
@@ -140,6 +187,15 @@ if [ ! -f "$qt_prefix/.done" ]; then
       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       "${qt_opts[@]}" > "$build/configure.log" 2>&1 ||
       { tail -n 40 "$build/configure.log"; exit 1; }
+    # A switch can take others with it through Qt's dependencies; these the
+    # windows need (the drop-down boxes complete while typing, the text boxes
+    # pan on a touch screen).
+    for feature in accessibility combobox completer lineedit textedit label slider tooltip \
+                   contextmenu clipboard draganddrop gestures desktopservices translation \
+                   style-windows style-windowsvista freetype pushbutton sessionmanager; do
+      grep -q "^QT_FEATURE_${feature//-/_}:INTERNAL=ON\$" "$build/CMakeCache.txt" ||
+        { echo "qtbase was configured without '$feature', which the program needs" >&2; exit 1; }
+    done
     echo "$qt_prefix" > "$build/.key"
   fi
   # Ninja's own [done/total] line is the progress.
@@ -152,9 +208,9 @@ fi
 # What the downloads' notices and source archive are made from; a cache
 # built before the packages were kept gets them now.
 jpeg_src="$cache/src/libjpeg-turbo-$jpeg_version"
-qt_src="$cache/src/qtbase-$qt_version"
+qt_src="$cache/src/qtbase-$qt_version-$qt_patch_key"
 fetch_source libjpeg-turbo "$jpeg_version" "$jpeg_src"
-fetch_source qt6-base "$qt_version" "$qt_src"
+patched_qt_source "$qt_src"
 
 cat > "$cache/deps.cmake" <<EOF
 # Written by scripts/windows-deps.sh

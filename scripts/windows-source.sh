@@ -40,7 +40,8 @@ korvena/         $name's own source, commit $commit (GPL-3.0-or-later).
 debian-sources/  The Debian source packages that korvena.exe's libraries were
                  built from, exactly: qtbase (Qt, LGPL-3.0) and libjpeg-turbo,
                  each a .dsc with its upstream and Debian tarballs (Debian's
-                 patches are in the debian tarball).
+                 patches are in the debian tarball). Two patches of ours
+                 go on qtbase after Debian's: korvena/scripts/qt-patches/.
 
 Rebuilding korvena.exe
 ----------------------
@@ -55,9 +56,10 @@ then korvena.exe, the installer and the zip in build/windows/dist/.
 With a changed Qt
 -----------------
 1. Unpack the qtbase package:  dpkg-source -x debian-sources/qt6-base_*.dsc
+   and apply ours:  patch -p1 < korvena/scripts/qt-patches/NAME.patch (each)
 2. Make your changes in it, then put the changed tree where the build looks
    for it, in place of the unpacked one:
-       ~/.cache/korvena-win/src/qtbase-<version>
+       ~/.cache/korvena-win/src/qtbase-<version>-<key>
    (run "make windows" once first to see the folder's exact name), and
    remove the built Qt so that it is built again:
        rm -rf ~/.cache/korvena-win/qt-*
