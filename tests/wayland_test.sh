@@ -25,6 +25,9 @@ weston --config="$work/weston.ini" --backend=x11-backend.so "$pixman" --socket=k
 wait_for test -S "$XDG_RUNTIME_DIR/korvena-test" || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 wait_for sh -c "xwininfo -root -tree | grep -q 'Weston Compositor'"
 nested=$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')
+# Weston gets the X focus before the program connects: a focus change later
+# takes the keyboard from its window and does not always give it back.
+xdotool windowfocus --sync "$nested"
 
 (cd "$work" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvena-test WAYLAND_DEBUG=client \
   "$exe") >"$work/log" 2>&1 &
@@ -41,36 +44,36 @@ EOF
 chmod +x "$work/geometries"
 geometries() { "$work/geometries"; }
 last_geometry() { geometries | tail -n 1; }
-# Succeeds once the newest window is active (weston's configure lists a
-# state) and has drawn itself at the last geometry it gave: a buffer
-# attached after its last set_window_geometry. Keys go to it from then on.
+# Succeeds once the newest window has the keyboard (weston's compositor
+# keys act on that window) and has drawn itself at the last geometry it
+# gave: a buffer attached after its last set_window_geometry.
 cat >"$work/drawn" <<EOF
 #!/bin/sh
 awk '/get_xdg_surface/ {active = 0}
-     /xdg_toplevel[@#][0-9]*\.configure\([0-9]*, [0-9]*, array\[[1-9]/ {active = 1}
+     /wl_keyboard[@#][0-9]*\.enter\(/ {active = 1}
      /set_window_geometry/ {drawn = 0}
      /wl_surface[@#][0-9]*\.attach\(wl_buffer/ {drawn = 1}
      END {exit !(active && drawn)}' "$work/log"
 EOF
 chmod +x "$work/drawn"
-maximise() {
-  xdotool windowfocus --sync "$nested"
-  xdotool key super+shift+m
+# Presses weston's maximise key (it toggles) and waits until the condition
+# $1 holds.
+maximise_until() {
+  xdotool key --window "$nested" super+shift+m
+  wait_for sh -c "$1"
 }
 
 # Maximises and restores the focused window, whose own size is $1 ("W H"),
 # named $2.
 round_trip() {
   local own=$1 name=$2 big
-  maximise
   # Weston answers with its maximised size; the program must take it.
-  wait_for sh -c "'$work/geometries' | tail -n 1 | awk '{exit !(\$1 > 1000 && \$2 > 700)}'" ||
+  maximise_until "'$work/geometries' | tail -n 1 | awk '{exit !(\$1 > 1000 && \$2 > 700)}'" ||
     { alive "$name maximised"; fail "$name did not take the maximised size (last: $(last_geometry))"; }
   big=$(last_geometry)
   alive "$name maximised"
   echo "$name maximised: $big"
-  maximise
-  wait_for sh -c "[ \"\$('$work/geometries' | tail -n 1)\" = '$own' ]" ||
+  maximise_until "[ \"\$('$work/geometries' | tail -n 1)\" = '$own' ]" ||
     { alive "$name restored"; fail "$name restored at $(last_geometry), not $own"; }
   alive "$name restored"
   echo "$name restored: $own"
