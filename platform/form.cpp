@@ -36,8 +36,6 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-// A Wayland compositor, not the program, decides a maximised or full-screen
-
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace plat

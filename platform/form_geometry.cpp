@@ -28,8 +28,12 @@ void Form::setOuterMinimumSize(QSize size) {
     }
 }
 
-// window's size, whatever size limits the window gave: Qt 6.4 then keeps the
-// fixed size and the compositor ends the connection for it.
+// A Wayland compositor, not the program, decides a maximised or full-screen
+// window's size, whatever size limits the window gave. Qt keeps a fixed-size
+// window at its size all the same, and the compositor ends the connection
+// ("xdg_surface geometry (410 x 478) does not match the configured maximized
+// state" from weston): seen with Qt 6.4.2 and, checked again, 6.8.2 (Debian
+// 12 and 13). So there the window sets only a smallest size.
 static bool CompositorDecidesSize() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
