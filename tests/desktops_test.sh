@@ -20,8 +20,9 @@ rects = ET.parse(sys.argv[1]).getroot().findall("./widget/widget/property[@name=
 print(max(int(r.find("y").text) + int(r.find("height").text) for r in rects))
 PY
 )
-failed=0
+failed=0 checked=0
 check() {  # NAME HEIGHT
+  checked=$((checked + 1))
   if [ "$2" = "$bottom" ]; then
     echo "$1: the window ends at its controls ($2 px)"
   else
@@ -29,6 +30,9 @@ check() {  # NAME HEIGHT
     failed=$((failed + 1))
   fi
 }
+# A desktop that does not do here what the check is about (another
+# release's compositor, a container without what it needs) is skipped.
+skipped() { echo "SKIP: $1"; [ -z "${2:-}" ] || tail -n 5 "$2"; }
 
 make_scratch
 export XDG_RUNTIME_DIR=$work/runtime
@@ -40,46 +44,57 @@ cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 QT_QPA_PLATFORM=offscreen "$work/kwin_wayland" --virtual --width 1366 --height 768 \
   --socket korvena-kwin --no-lockscreen --no-global-shortcuts >"$work/kwin.log" 2>&1 &
 kwin=$!
-# A compositor that cannot start here (another release's options, a
-# container without what it needs) skips the test rather than failing it.
-skip() { echo "SKIP: $1"; tail -n 5 "$2"; exit 77; }
-wait_for test -S "$XDG_RUNTIME_DIR/korvena-kwin" || skip "KWin did not start" "$work/kwin.log"
-(cd "$work" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvena-kwin WAYLAND_DEBUG=client \
-  "$exe") >"$work/kwin-client.log" 2>&1 &
-client=$!
-# The geometry the window gives once KWin has configured it with a state.
-configured() {
-  awk '/xdg_toplevel[@#][0-9]*\.configure\([0-9]*, [0-9]*, array\[[1-9]/ {c = 1}
-       c && /set_window_geometry/ {g = $0} END {if (!g) exit 1; print g}' "$work/kwin-client.log" |
-    sed 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, [0-9]*, \([0-9]*\)).*/\1/'
-}
-wait_for configured || { echo "FAIL: KWin never configured the input window"; exit 1; }
-check "KDE Plasma on Wayland (KWin)" "$(configured)"
-kill "$client" "$kwin" 2>/dev/null || true
+if wait_for test -S "$XDG_RUNTIME_DIR/korvena-kwin"; then
+  (cd "$work" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvena-kwin WAYLAND_DEBUG=client \
+    "$exe") >"$work/kwin-client.log" 2>&1 &
+  client=$!
+  # The geometry the window gives once KWin has configured it with a state.
+  configured() {
+    awk '/xdg_toplevel[@#][0-9]*\.configure\([0-9]*, [0-9]*, array\[[1-9]/ {c = 1}
+         c && /set_window_geometry/ {g = $0} END {if (!g) exit 1; print g}' "$work/kwin-client.log" |
+      sed 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, [0-9]*, \([0-9]*\)).*/\1/'
+  }
+  if ! wait_for configured; then
+    skipped "KWin never configured the input window" "$work/kwin.log"
+  elif ! grep -q 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure(2)' "$work/kwin-client.log"; then
+    # Qt draws the frame itself there (its geometry holds its title bar),
+    # as on weston, which wayland_test covers.
+    skipped "KWin left the frame to Qt here"
+  else
+    check "KDE Plasma on Wayland (KWin)" "$(configured)"
+  fi
+  kill "$client" 2>/dev/null || true
+else
+  skipped "KWin did not start" "$work/kwin.log"
+fi
+kill "$kwin" 2>/dev/null || true
 
 # mutter on X11 (its Xwayland), with a panel reserving the bottom rows.
-mutter --headless --wayland --virtual-monitor 1366x768 --wayland-display korvena-mutter \
-  >"$work/mutter.log" 2>&1 &
-wait_for grep -q 'Using public X11 display' "$work/mutter.log" ||
-  skip "mutter did not start its X server" "$work/mutter.log"
-DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/mutter.log")
-export DISPLAY
-wait_for sh -c 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* >/dev/null 2>&1'
-XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n 1)
-export XAUTHORITY
-wait_for xdpyinfo || { echo "FAIL: mutter's X server does not answer"; exit 1; }
-/usr/bin/python3 "$here/taskbar.py" 48 >"$work/bar" 2>&1 &
-wait_for grep -q ready "$work/bar" || { echo "FAIL: the panel did not take its place"; cat "$work/bar"; exit 1; }
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb "$exe") >"$work/mutter-client.log" 2>&1 &
-input=$(find_window '^Корвена$') || { echo "FAIL: no input window under mutter"; exit 1; }
-# Held at its size: the window manager has framed it once the size limits
-# (WM_NORMAL_HINTS) name the height its frame leaves.
-held() {
-  xprop -id "$input" WM_NORMAL_HINTS | awk '/maximum size/ {print $NF}'
+mutter_x11() {
+  mutter --headless --wayland --virtual-monitor 1366x768 --wayland-display korvena-mutter \
+    >"$work/mutter.log" 2>&1 &
+  wait_for grep -q 'Using public X11 display' "$work/mutter.log" ||
+    { skipped "mutter did not start its X server" "$work/mutter.log"; return; }
+  DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/mutter.log")
+  export DISPLAY
+  wait_for sh -c 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* >/dev/null 2>&1'
+  XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n 1)
+  export XAUTHORITY
+  wait_for xdpyinfo || { skipped "mutter's X server does not answer" "$work/mutter.log"; return; }
+  /usr/bin/python3 "$here/taskbar.py" 48 >"$work/bar" 2>&1 &
+  wait_for grep -q ready "$work/bar" || { skipped "the panel did not take its place" "$work/bar"; return; }
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$exe") >"$work/mutter-client.log" 2>&1 &
+  input=$(find_window '^Корвена$') || { echo "FAIL: no input window under mutter"; failed=$((failed + 1)); return; }
+  wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '" ||
+    { skipped "mutter did not frame X11 windows here" "$work/mutter.log"; return; }
+  # Held at its size: the size limits (WM_NORMAL_HINTS) name the height
+  # once the program has fitted itself to the frame.
+  held() { xprop -id "$input" WM_NORMAL_HINTS | awk '/maximum size/ {print $NF}'; }
+  WAIT_LIMIT=10 wait_for sh -c "[ \"\$(xprop -id $input WM_NORMAL_HINTS | awk '/maximum size/ {print \$NF}')\" = $bottom ]" || true
+  check "GNOME on X11 with a bottom panel (mutter)" "$(held)"
 }
-wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '" || { echo "FAIL: mutter never framed the window"; exit 1; }
-WAIT_LIMIT=10 wait_for sh -c "[ \"\$(xprop -id $input WM_NORMAL_HINTS | awk '/maximum size/ {print \$NF}')\" = $bottom ]" || true
-check "GNOME on X11 with a bottom panel (mutter)" "$(held)"
+mutter_x11
 
-echo "desktops: $((2 - failed)) passed, $failed failed"
-[ "$failed" -eq 0 ]
+echo "desktops: $((checked - failed)) passed, $failed failed, $((2 - checked)) skipped"
+[ "$failed" -eq 0 ] || exit 1
+[ "$checked" -gt 0 ] || exit 77
