@@ -105,6 +105,7 @@ class Form : public QWidget, public Designed {
     QSize outerMinimum_;
     QSize fixedClient_;
     bool screenFrameAsked_ = false;
+    bool fitWhenShown_ = false;
     std::optional<QSize> screenFrame_;
     std::optional<QPoint> position_;
     QString activeControl_;

@@ -141,6 +141,10 @@ bool Form::event(QEvent* event) {
     if (event->type() == QEvent::PlatformSurface) {
         screenFrameAsked_ = false;  // a new native window, or none
     }
+    if (event->type() == QEvent::Paint && fitWhenShown_ && outerMinimum_.isValid()) {
+        fitWhenShown_ = false;
+        QMetaObject::invokeMethod(this, [this] { FitToControls(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
         event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface) {
         if (outerMinimum_.isValid()) {
@@ -237,8 +241,15 @@ bool Form::nativeEvent(const QByteArray& eventType, void* message, qintptr* resu
             xcb_connection_t* connection = X11Connection();
             if (connection != nullptr && change->atom == FrameExtentsAtom(connection)) {
                 screenFrameAsked_ = false;
-                if (outerMinimum_.isValid()) {
+                // While the window is being framed and mapped, Qt's idea of
+                // its place is not yet the window manager's, and a resize
+                // then would move it: it is fitted once it shows (or by the
+                // Move and Resize events before). A frame that changes once
+                // it is on screen is fitted to here.
+                if (outerMinimum_.isValid() && testAttribute(Qt::WA_Mapped)) {
                     FitToControls();
+                } else {
+                    fitWhenShown_ = true;
                 }
             }
         }
