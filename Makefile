@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz orca debian13 windows windows-test windows-bench \
+.PHONY: run build test asan bench package fuzz orca debian12 debian13 windows windows-test windows-bench reproducible \
         web web-run web-test web-bench clean
 
 JOBS ?= $(shell nproc)
@@ -63,19 +63,27 @@ orca:
 	cmake --build --preset release -j $(JOBS)
 	bash tests/screen_reader_session.sh build/release/app/korvena build/screen-reader-transcript.txt
 
+# The Debian source package and the .deb, made by dpkg-buildpackage from
+# debian/ and checked by lintian, in build/package.
 package:
 	@bash scripts/setup.sh package
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target package
-	bash scripts/check-package.sh build/release
+	bash scripts/debian-package.sh build/package
 
 # `make test` and `make package` from a fresh clone in a fresh Debian 13
 # chroot (mmdebstrap, as root), and the package installed there.
 debian13:
 	bash scripts/fresh-debian.sh trixie
 
+# The package alone (dpkg-buildpackage, lintian, autopkgtest) in a fresh
+# Debian 12 chroot.
+debian12:
+	bash scripts/fresh-debian.sh bookworm package
+
 # Windows: korvena.exe, the installer and the zip, cross-built with MinGW-w64
 # against a static Qt that the first run builds once (see README).
+# Every download is dated with the commit's time (scripts/source-date.sh),
+# which Qt's resource compiler reads too.
+windows windows-test windows-bench reproducible: export SOURCE_DATE_EPOCH ?= $(shell bash scripts/source-date.sh)
 windows:
 	@bash scripts/windows-deps.sh
 	cmake --preset windows
@@ -84,6 +92,12 @@ windows:
 
 windows-test: windows
 	bash tests/windows/run.sh build/windows
+
+# Each download built a second time elsewhere and compared byte for byte.
+reproducible: package windows
+	@bash scripts/setup.sh reproducible
+	bash scripts/reproducible.sh deb
+	bash scripts/reproducible.sh windows
 
 windows-bench: windows
 	bash bench/startup-wine.sh build/windows

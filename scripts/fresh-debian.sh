@@ -4,17 +4,22 @@
 # Proves the README's commands on a fresh Debian: a minimal system made by
 # mmdebstrap with only git, make, sudo and ca-certificates added, where a
 # user with sudo rights clones the committed project and runs `make test`,
-# `make web-test` and `make package`, then installs the package it built
-# and starts it.
+# `make web-test` and `make package` (dpkg-buildpackage and lintian), then
+# installs the package it built and runs its autopkgtest, which starts the
+# installed program under Xvfb.
 # Needs root.
 #
-#   bash scripts/fresh-debian.sh [RELEASE]     trixie (Debian 13) by default
+#   bash scripts/fresh-debian.sh [RELEASE] [package]
+#       RELEASE is trixie (Debian 13) by default; with "package" only the
+#       package is built, installed and tested there.
 #
 # Downloaded .deb files are kept in ~/.cache/korvena-apt-RELEASE between runs,
 # so a second run costs the installs and the build, not the downloads.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 release=${1:-trixie}
+only=${2:-}
+[ -z "$only" ] || [ "$only" = package ] || { echo "fresh-debian: the second word may only be 'package'" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian: run as root (it makes a chroot)" >&2; exit 1; }
 command -v mmdebstrap >/dev/null || {
   apt-get update -qq
@@ -75,15 +80,17 @@ step() {
   in_root "$1"
   say "$1: $((SECONDS - t)) s"
 }
-step "make test"
-step "make web-test"
+if [ -z "$only" ]; then
+  step "make test"
+  step "make web-test"
+fi
 step "make package"
-# The package installs on this release and the installed program starts
-# (it runs until the timeout stops it).
-step "sudo apt-get install -y -qq ./build/release/korvena_*.deb >/dev/null && dpkg -s korvena | grep -q '^Status: install ok installed'"
-step "QT_QPA_PLATFORM=offscreen timeout 5 korvena; [ \$? -eq 124 ]"
+# The package installs on this release, and its own test passes against the
+# installed program (autopkgtest on this system itself, which is thrown away).
+step "sudo apt-get install -y -qq ./build/package/korvena_*.deb >/dev/null && dpkg -s korvena | grep -q '^Status: install ok installed'"
+step "sudo apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null && sudo autopkgtest build/package/korvena_*.dsc build/package/korvena_*_amd64.deb -- null"
 # The Windows build is made on Debian 12 only, and says so before any work.
-if [ "$release" != bookworm ]; then
+if [ -z "$only" ] && [ "$release" != bookworm ]; then
   step "! make windows >make-windows.log 2>&1 && grep -q 'needs Debian 12' make-windows.log"
 fi
 say "passed in $((SECONDS - start)) s on $(. "$root/etc/os-release" && echo "$PRETTY_NAME")"

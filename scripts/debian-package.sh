@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# Makes the Debian source package and the binary package from it, the way
+# Debian's own tools do (dpkg-buildpackage, with debian/), then checks both
+# with lintian: any error or warning fails.
+#
+#   debian-package.sh [OUT]     OUT is build/package by default
+#
+# The source is the work tree as git sees it (committed or not, without
+# what .gitignore leaves out), copied to OUT/korvena-VERSION first, since
+# dpkg-buildpackage writes beside the tree it builds.
+set -euo pipefail
+# Git knows a file only as executable or not: the source package's modes
+# follow from that, whatever the caller's umask.
+umask 022
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+tree="$out/korvena-$version"
+
+rm -rf "$out"/korvena-* "$out"/korvena_* "$out"/korvena-dbgsym_*
+mkdir -p "$tree"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+     tar --null -T - -cf -) | tar -x -C "$tree"
+else
+  tar -C "$root" --exclude=./build --exclude=./web/node_modules -cf - . | tar -x -C "$tree"
+fi
+
+(cd "$tree" && dpkg-buildpackage -us -uc --build=full)
+
+changes="$out/korvena_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
+if lintian --fail-on error,warning "$changes"; then
+  echo "lintian: the source and binary packages of korvena $version have no errors or warnings"
+else
+  echo "lintian: errors or warnings (above)" >&2
+  exit 1
+fi
+ls -l "$out"/*.deb
