@@ -151,6 +151,11 @@ qt_opts=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_jpeg=OFF
+  # Reproducible: the prefix is found beside the executable instead of being
+  # this cache's path written into QtCore, and no source path is kept.
+  -DFEATURE_relocatable=ON
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$cache=."
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$cache=."
 )
 for feature in "${qt_features_off[@]}"; do
   qt_opts+=("-DFEATURE_${feature//-/_}=OFF")
@@ -198,8 +203,11 @@ if [ ! -f "$qt_prefix/.done" ]; then
     done
     echo "$qt_prefix" > "$build/.key"
   fi
-  # Ninja's own [done/total] line is the progress.
-  nice cmake --build "$build" -j "$jobs"
+  # Ninja's own [done/total] line is the progress. Qt's resource compiler
+  # dates the pictures it embeds by SOURCE_DATE_EPOCH: here the source
+  # package's own date, not when it was unpacked.
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp) \
+    nice cmake --build "$build" -j "$jobs"
   cmake --install "$build" >/dev/null
   touch "$qt_prefix/.done"
   rm -rf "$build"

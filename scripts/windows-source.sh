@@ -6,13 +6,13 @@
 # of qtbase and libjpeg-turbo that korvena.exe links, with a text on how to
 # rebuild the exe, with a changed Qt if one wishes.
 #
-#   windows-source.sh OUT.zip IDENTITY.json PACKAGE_DIR...
+#   windows-source.sh OUT.zip NAME VERSION PACKAGE_DIR...
 set -euo pipefail
+: "${SOURCE_DATE_EPOCH:?windows-source: SOURCE_DATE_EPOCH must be set (scripts/windows-dist.sh sets it)}"
 out=$(realpath "$1")
-identity() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$2" "$1"; }
-name=$(identity name "$2")
-version=$(identity version "$2")
-shift 2
+name=$2
+version=$3
+shift 3
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 work=$(mktemp -d)
@@ -66,9 +66,17 @@ With a changed Qt
 3. Run "make windows" again: korvena.exe is linked with your Qt.
 
 KORVENA_WIN_DEPS=DIR chooses another folder than ~/.cache/korvena-win.
+
+The same bytes
+--------------
+The downloads are dated with the commit's time. Without git history (as
+here) give it, and the exe, installer and zip come out byte for byte as
+published, to be checked against SHA256SUMS:
+
+    SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH make windows
 EOF
 
 rm -f "$out"
-# The Debian tarballs are compressed already: stored, not packed again.
-(cd "$work" && zip -q -r -n .xz:.gz:.bz2:.zip "$out" "korvena-$version-source")
+# The same commit, the same bytes (the Debian tarballs are stored as they are).
+python3 "$root/scripts/repro-zip.py" "$out" "$top"
 echo "windows-source: $(du -h "$out" | cut -f1) in $out"

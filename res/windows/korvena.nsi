@@ -15,8 +15,8 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 
-; NAME, PUBLISHER, YEAR, VERSION, STAGE, OUTFILE and ICON come from the build
-; (cmake/WindowsDist.cmake).
+; NAME, PUBLISHER, YEAR, VERSION, STAGE, FILES, OUTFILE and ICON come from the
+; build (scripts/windows-dist.sh).
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvena"
 
 Name "${NAME}"
@@ -58,10 +58,8 @@ Section
   ${EndIf}
   SetOutPath "$INSTDIR"
   File "${STAGE}\korvena.exe"
-  SetOutPath "$INSTDIR\help"
-  File /r "${STAGE}\help\*.*"
-  SetOutPath "$INSTDIR\LICENSES"
-  File /r "${STAGE}\LICENSES\*.*"
+  ; help\ and LICENSES\, file by file in name order (made by the build).
+  !include "${FILES}"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\korvena.exe" "" "$INSTDIR\korvena.exe" 0

@@ -6,6 +6,7 @@ everything korvena.exe links, and the source archive is beside it.
 
   check_downloads.py BUILD_DIR VERSION
 """
+import hashlib
 import os
 import re
 import sys
@@ -26,6 +27,16 @@ def main():
     if failures:
         print("\n".join("FAIL: " + f for f in failures))
         return 1
+
+    # SHA256SUMS names every download and the bare exe, each with its hash.
+    sums = dist / "SHA256SUMS"
+    listed_sums = dict(reversed(line.split("  ", 1)) for line in
+                       sums.read_text().splitlines()) if sums.is_file() else {}
+    for name in (f"korvena-{version}-setup.exe", f"korvena-{version}-win64.zip",
+                 f"korvena-{version}-source.zip", f"korvena-{version}-win64/korvena.exe"):
+        digest = hashlib.sha256((dist / name).read_bytes()).hexdigest()
+        if listed_sums.get(name) != digest:
+            failures.append(f"SHA256SUMS does not give {name}'s hash")
 
     top = f"korvena-{version}-win64/LICENSES/"
     with zipfile.ZipFile(dist / f"korvena-{version}-win64.zip") as z:
