@@ -269,8 +269,13 @@ describe('the window as designed', () => {
     const help = await (await opened).page();
     await help.waitForFunction(() => document.readyState === 'complete');
     assert.equal(await help.title(), 'Корвена: помощ');
-    await help.close();
-    await page.close();
+    // Debian 13's Chromium now and then lets go of a tab's session once a
+    // noopener tab has opened from it; a tab that is gone needs no closing.
+    const closeTab = (p) => p.close().catch((e) => {
+      if (!/Session with given id not found/.test(e.message)) throw e;
+    });
+    await closeTab(help);
+    await closeTab(page);
   });
 
   test('a screen reader hears each control by its role and its label\'s name', async () => {
