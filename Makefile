@@ -81,9 +81,6 @@ debian12:
 
 # Windows: korvena.exe, the installer and the zip, cross-built with MinGW-w64
 # against a static Qt that the first run builds once (see README).
-# Every download is dated with the commit's time (scripts/source-date.sh),
-# which Qt's resource compiler reads too.
-windows windows-test windows-bench reproducible: export SOURCE_DATE_EPOCH ?= $(shell bash scripts/source-date.sh)
 windows:
 	@bash scripts/windows-deps.sh
 	cmake --preset windows
