@@ -22,9 +22,7 @@ tree="$out/korvena-$version"
 rm -rf "$out"/korvena-* "$out"/korvena_* "$out"/korvena-dbgsym_*
 mkdir -p "$tree"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-     tar --null -T - -cf -) | tar -x -C "$tree"
+  bash "$root/scripts/copy-work-tree.sh" "$root" "$tree"
 else
   tar -C "$root" --exclude=./build --exclude=./web/node_modules -cf - . | tar -x -C "$tree"
 fi

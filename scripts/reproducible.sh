@@ -57,9 +57,7 @@ case "$kind" in
     git -C "$root" worktree prune
     git -C "$root" worktree add --quiet --detach "$src" HEAD
     trap 'git -C "$root" worktree remove --force "$src" 2>/dev/null || true' EXIT
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-       while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-       tar --null -T - -cf -) | tar -x -C "$src"
+    bash "$root/scripts/copy-work-tree.sh" "$root" "$src"
     say "building korvena.exe and the downloads again in $src"
     (cd "$src" && cmake --preset windows -DBUILD_TESTING=OFF -DKORVENA_BENCH=OFF &&
        cmake --build --preset windows -j "${JOBS:-$(nproc)}" --target windows-dist) \
