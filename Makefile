@@ -97,6 +97,7 @@ reproducible: package windows
 	bash scripts/reproducible.sh windows
 
 windows-bench: windows
+	@bash scripts/setup.sh bench
 	bash bench/startup-wine.sh build/windows
 
 # The web page: build/web, a static folder for any web server, and its zip
