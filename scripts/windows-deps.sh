@@ -113,11 +113,13 @@ fi
 
 # --- qtbase ------------------------------------------------------------------
 # Built for size: -Os, and static Qt's own function sections with
-# --gc-sections. No link-time optimisation: Qt assembles its objects in
-# COFF's big-object format, which the MinGW-w64 12 linker plugin cannot read
-# back, so LTO objects lose their code. Only what the program and its tests
-# use; docs/windows.md says why each switch below goes. Qt's own JPEG reader
-# stays out: the program links libjpeg itself, and two copies would clash.
+# --gc-sections. No link-time optimisation: with objects in plain COFF (Qt
+# asks for big objects, which the MinGW-w64 12 linker plugin cannot read)
+# the LTO link of the program stops with an internal compiler error of GCC
+# 12 (binds_to_current_def_p, in dead store elimination). Only what the
+# program and its tests use; docs/windows.md says why each switch below
+# goes. Qt's own JPEG reader stays out: the program links libjpeg itself,
+# and two copies would clash.
 qt_version="$(pkg_version qt6-base-dev)"
 qt_features_off=(
   # modules and platform parts no window touches
@@ -154,7 +156,9 @@ qt_opts=(
   # Reproducible: the prefix is found beside the executable instead of being
   # this cache's path written into QtCore, and no source path is kept.
   -DFEATURE_relocatable=ON
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$cache=."
+  # PCRE2 without its JIT compiler (150 KB): nothing matches a regular
+  # expression often enough to gain from it.
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$cache=. -DPCRE2_DISABLE_JIT"
   "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$cache=."
 )
 for feature in "${qt_features_off[@]}"; do
