@@ -103,3 +103,34 @@ make_scratch() {
   work=$(mktemp -d)
   trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 }
+
+# The middle of control $1 of the input window, in its client area, where
+# the window's definition puts it; with "arrow" as $2, the middle of its
+# right end instead (a drop-down box's button).
+control_middle() {
+  python3 - "$(dirname "${BASH_SOURCE[0]}")/../forms/Unit1.ui" "$@" <<'PY'
+import sys, xml.etree.ElementTree as ET
+rect = ET.parse(sys.argv[1]).find(f".//widget[@name='{sys.argv[2]}']/property[@name='geometry']/rect")
+x, y, w, h = (int(rect.find(a).text) for a in ("x", "y", "width", "height"))
+print(x + w - 8 if sys.argv[3:] == ["arrow"] else x + w // 2, y + h // 2)
+PY
+}
+
+# Writes a screenshot of window $1 (or "root") to $2 once the window has
+# settled: two captures in a row the same and, when $3 names an earlier
+# picture, different from it (a menu has opened).
+settled_shot() {
+  local window=$1 out=$2 before=${3:-} prev rc=0
+  prev=$(mktemp --suffix=.png)
+  import -window "$window" "$prev"
+  wait_for bash -c '
+    import -window "$1" "$2" || exit 1
+    if cmp -s <(convert "$2" rgb:-) <(convert "$3" rgb:-); then
+      [ -z "$4" ] || ! cmp -s <(convert "$2" rgb:-) <(convert "$4" rgb:-)
+    else
+      cp "$2" "$3"
+      exit 1
+    fi' _ "$window" "$out" "$prev" "$before" || rc=$?
+  rm -f "$prev"
+  return $rc
+}

@@ -61,13 +61,7 @@ xdotool windowactivate --sync "$input"
 
 # Focus starts on the author field.
 xdotool type --delay 20 'Web Studio'
-# The middle of the Done picture, where the window's definition puts it.
-read -r done_x done_y < <(python3 - "$(dirname "$0")/../forms/Unit1.ui" <<'PY'
-import sys, xml.etree.ElementTree as ET
-rect = ET.parse(sys.argv[1]).find(".//widget[@name='Image2']/property[@name='geometry']/rect")
-print(*(int(rect.find(a).text) + int(rect.find(b).text) // 2 for a, b in (("x", "width"), ("y", "height"))))
-PY
-)
+read -r done_x done_y < <(control_middle Image2)
 click_done() { xdotool mousemove $((ox + done_x)) $((oy + done_y)) click 1; }
 click_done
 
