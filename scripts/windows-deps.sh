@@ -116,7 +116,9 @@ fi
 # --gc-sections. No link-time optimisation: with objects in plain COFF (Qt
 # asks for big objects, which the MinGW-w64 12 linker plugin cannot read)
 # the LTO link of the program stops with an internal compiler error of GCC
-# 12 (binds_to_current_def_p, in dead store elimination). Only what the
+# 12 (binds_to_current_def_p, in dead store elimination), and in one
+# partition GCC writes the whole program into one COFF object with more
+# sections than the format counts. Only what the
 # program and its tests use; docs/windows.md says why each switch below
 # goes. Qt's own JPEG reader stays out: the program links libjpeg itself,
 # and two copies would clash.
@@ -136,6 +138,12 @@ qt_features_off=(
   undocommand undostack undogroup filesystemmodel
   # styles other than the Windows ones, and style sheets
   style-fusion style-stylesheet
+  # painting into 16-bit-per-channel and floating-point images: every
+  # picture, pixmap and window of the program has 8 bits a channel
+  raster-64bit raster-fp
+  # HTML and its style sheets in text documents, and parsing dates from
+  # text: every text of the program is plain and it reads no date
+  texthtmlparser cssparser datetimeparser
   # widgets and dialogs neither window has; what Qt's own code needs stays:
   # the accessibility code names the message box (and with it the dialog),
   # the Windows styles draw every standard widget, and Qt 6.4 builds no
