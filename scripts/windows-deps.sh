@@ -118,10 +118,10 @@ fi
 # the LTO link of the program stops with an internal compiler error of GCC
 # 12 (binds_to_current_def_p, in dead store elimination), and in one
 # partition GCC writes the whole program into one COFF object with more
-# sections than the format counts. Only what the
-# program and its tests use; docs/windows.md says why each switch below
-# goes. Qt's own JPEG reader stays out: the program links libjpeg itself,
-# and two copies would clash.
+# sections than the format counts. Only what the program and its tests
+# use; docs/windows.md says why each switch below goes. Qt's own JPEG
+# reader stays out: the program links libjpeg itself, and two copies would
+# clash.
 qt_version="$(pkg_version qt6-base-dev)"
 qt_features_off=(
   # modules and platform parts no window touches
