@@ -79,11 +79,12 @@ debian13:
 debian12:
 	bash scripts/fresh-debian.sh bookworm package
 
-# Windows: korvena.exe, the installer and the zip, cross-built with MinGW-w64
-# against a static Qt that the first run builds once (see README).
+# Windows: korvena.exe, the installer and the zip, cross-built with clang on
+# MinGW-w64 against a static Qt that the first run builds once (see README).
+# A build folder configured for another compiler is configured afresh.
 windows:
 	@bash scripts/windows-deps.sh
-	cmake --preset windows
+	cmake --preset windows $$(grep -qs '^CMAKE_CXX_COMPILER:.*/cmake/mingw-clang/' build/windows/CMakeCache.txt || echo --fresh)
 	cmake --build --preset windows -j $(JOBS)
 	cmake --build --preset windows --target windows-dist
 

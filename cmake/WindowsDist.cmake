@@ -9,10 +9,11 @@ if(NOT KORVENA_QT_SOURCE OR NOT KORVENA_JPEG_SOURCE OR NOT KORVENA_SOURCE_PACKAG
   message(FATAL_ERROR "The Windows dependency cache predates the kept source packages: "
                       "run bash scripts/windows-deps.sh (make windows does)")
 endif()
-# The linker's map says which libraries, and which of their parts, are in
-# the exe: the notices are made from it.
-set(KORVENA_MAP ${CMAKE_BINARY_DIR}/korvena.map)
-target_link_options(korvena PRIVATE "LINKER:-Map=${KORVENA_MAP}")
+# The link lists which libraries, and which of their parts, went into the
+# exe: the notices are made from that list.
+target_link_options(korvena PRIVATE "LINKER:--verbose")
+set_property(TARGET korvena PROPERTY CXX_LINKER_LAUNCHER
+             bash ${PROJECT_SOURCE_DIR}/scripts/link-members.sh ${CMAKE_BINARY_DIR}/korvena.linked.txt)
 
 add_custom_target(windows-dist
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/windows-dist.sh ${CMAKE_BINARY_DIR}

@@ -24,7 +24,7 @@ fuzz=(cmake make clang libclang-rt-14-dev)
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
       xvfb xauth xdotool xclip openbox at-spi2-core dbus python3-pyatspi)
 package=("${run[@]}" build-essential dpkg-dev debhelper lintian)
-windows=(cmake ninja-build nasm dpkg-dev patch g++-mingw-w64-x86-64-posix
+windows=(cmake ninja-build nasm dpkg-dev patch g++-mingw-w64-x86-64-posix clang-14 lld-14 llvm-14
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
          wine64 nsis advancecomp python3 python3-pefile unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
          imagemagick fontconfig "${fonts[@]}")

@@ -36,7 +36,9 @@ say() { printf '[windows-deps] %s\n' "$*"; }
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 pkg_version() { dpkg-query -W -f='${Version}' "$1"; }
 
-gcc_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
+# What the pieces are compiled with: clang through our wrapper, on GCC's
+# MinGW-w64 runtime and libstdc++.
+compiler="$(clang-14 --version | head -n 1); gcc $(x86_64-w64-mingw32-g++-posix -dumpfullversion); $(sha256sum < "$here/cmake/mingw-clang/x86_64-w64-mingw32-clang++")"
 triple=x86_64-w64-mingw32
 
 # Downloads a Debian source package (.dsc, upstream and Debian tarballs) into
@@ -80,7 +82,7 @@ jpeg_version="$(pkg_version libjpeg62-turbo-dev)"
 # the program decodes two pictures of a few thousand pixels each.
 jpeg_opts=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
            -DWITH_SIMD=OFF -DCMAKE_BUILD_TYPE=MinSizeRel)
-jpeg_prefix="$cache/jpeg-$(key_of "$jpeg_version" "$gcc_version" "${jpeg_opts[@]}")"
+jpeg_prefix="$cache/jpeg-$(key_of "$jpeg_version" "$compiler" "${jpeg_opts[@]}")"
 if [ ! -f "$jpeg_prefix/.done" ]; then
   say "libjpeg-turbo $jpeg_version: about a minute"
   src="$cache/src/libjpeg-turbo-$jpeg_version"
@@ -98,7 +100,7 @@ fi
 gtest_version="$(pkg_version googletest)"
 gtest_opts=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
             -DCMAKE_BUILD_TYPE=MinSizeRel)
-gtest_prefix="$cache/gtest-$(key_of "$gtest_version" "$gcc_version" "${gtest_opts[@]}")"
+gtest_prefix="$cache/gtest-$(key_of "$gtest_version" "$compiler" "${gtest_opts[@]}")"
 if [ ! -f "$gtest_prefix/.done" ]; then
   say "GoogleTest $gtest_version: under a minute"
   rm -rf "$cache/build-gtest"
@@ -112,16 +114,12 @@ if [ ! -f "$gtest_prefix/.done" ]; then
 fi
 
 # --- qtbase ------------------------------------------------------------------
-# Built for size: -Os, and static Qt's own function sections with
-# --gc-sections. No link-time optimisation: with objects in plain COFF (Qt
-# asks for big objects, which the MinGW-w64 12 linker plugin cannot read)
-# the LTO link of the program stops with an internal compiler error of GCC
-# 12 (binds_to_current_def_p, in dead store elimination), and in one
-# partition GCC writes the whole program into one COFF object with more
-# sections than the format counts. Only what the program and its tests
-# use; docs/windows.md says why each switch below goes. Qt's own JPEG
-# reader stays out: the program links libjpeg itself, and two copies would
-# clash.
+# Built for size: -Oz (Qt's size option under clang), as LLVM bitcode that
+# the program's link optimises together with its own code (link-time
+# optimisation, which removes what no window reaches far better than
+# function sections do). Only what the program and its tests use;
+# docs/windows.md says why each switch below goes. Qt's own JPEG reader
+# stays out: the program links libjpeg itself, and two copies would clash.
 qt_version="$(pkg_version qt6-base-dev)"
 qt_features_off=(
   # modules and platform parts no window touches
@@ -166,8 +164,8 @@ qt_opts=(
   -DFEATURE_relocatable=ON
   # PCRE2 without its JIT compiler (150 KB): nothing matches a regular
   # expression often enough to gain from it.
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=$cache=. -DPCRE2_DISABLE_JIT"
-  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$cache=."
+  "-DCMAKE_C_FLAGS=-flto -ffile-prefix-map=$cache=. -DPCRE2_DISABLE_JIT"
+  "-DCMAKE_CXX_FLAGS=-flto -ffile-prefix-map=$cache=."
 )
 for feature in "${qt_features_off[@]}"; do
   qt_opts+=("-DFEATURE_${feature//-/_}=OFF")
@@ -187,7 +185,7 @@ patched_qt_source() {
   done
   mv "$dest.unpacked" "$dest"
 }
-qt_prefix="$cache/qt-$(key_of "$qt_version" "$gcc_version" "$qt_patch_key" "${qt_opts[@]}")"
+qt_prefix="$cache/qt-$(key_of "$qt_version" "$compiler" "$qt_patch_key" "${qt_opts[@]}")"
 if [ ! -f "$qt_prefix/.done" ]; then
   say "qtbase $qt_version for Windows: a one-time build of about 950 steps,"
   say "roughly 30 minutes on 2 free cores (45 on a busy machine)"

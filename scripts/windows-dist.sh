@@ -25,7 +25,7 @@ stage="$dist/$portable"
 
 rm -rf "$dist"
 cmake --install "$build" --prefix "$stage" --strip --component Unspecified >/dev/null
-python3 "$root/scripts/windows-notices.py" --map "$build/korvena.map" --qt-source "$qt_source" \
+python3 "$root/scripts/windows-notices.py" --linked "$build/korvena.linked.txt" --qt-source "$qt_source" \
   --jpeg-source "$jpeg_source" --copying "$root/COPYING" --identity "$build/identity.json" \
   --out "$stage/LICENSES"
 # The installer keeps the times it finds, so each file gets the commit's.

@@ -3,18 +3,19 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 """Writes the LICENSES folder that travels with korvena.exe.
 
-What goes in is read from the linker's map of korvena.exe: every static
-library it pulled members from, and for Qt every member, so that a piece
-that the build switched off (or that the linker dropped) stays out. Each
+What goes in is read from the list of archive members that the link of
+korvena.exe took (scripts/link-members.sh): every static library it pulled
+members from, and for Qt every member, so that a piece that the build
+switched off (or that the linker never needed) stays out. Each
 piece's notice comes from what the piece itself declares: Qt's
 qt_attribution.json files in the qtbase source that was built, the Debian
 source packages' debian/copyright, libjpeg-turbo's own licence files and
 Debian's copyright files of the MinGW-w64 runtime.
 
-A library in the map that no rule here accounts for is an error: a new
+A library in the list that no rule here accounts for is an error: a new
 dependency must bring its notice before the downloads may be made.
 
-  windows-notices.py --map korvena.map --qt-source DIR --jpeg-source DIR \
+  windows-notices.py --linked korvena.linked.txt --qt-source DIR --jpeg-source DIR \
                      --copying COPYING --out LICENSES
 """
 import argparse
@@ -29,16 +30,11 @@ GCC_COPYRIGHT = Path("/usr/share/doc/gcc-mingw-w64-base/copyright")
 MINGW_COPYRIGHT = Path("/usr/share/doc/mingw-w64-x86-64-dev/copyright")
 
 
-def linked_members(map_text):
-    """(archive, member) pairs that the linker took, from its map."""
-    pairs = set()
-    # "Archive member included to satisfy reference by file (symbol)" lists
-    # lines such as "/path/libQt6Core.a(qstring.cpp.obj)"; the memory map
-    # names the same members once more beside their sections.
-    for m in re.finditer(r"^\s*(\S+\.a)\((\S+?)\)", map_text, re.M):
-        pairs.add((m.group(1), m.group(2)))
-    for m in re.finditer(r"\s(/\S+\.a)\((\S+?)\)\s*$", map_text, re.M):
-        pairs.add((m.group(1), m.group(2)))
+def linked_members(linked_text):
+    """(archive, member) pairs that the linker took, from lines such as
+    "/path/libQt6Core.a(qstring.cpp.obj)"."""
+    pairs = {(m.group(1), m.group(2))
+             for m in re.finditer(r"^(\S+\.a)\((\S+?)\)$", linked_text, re.M)}
     # The driver names runtime libraries through paths such as
     # .../gcc/x86_64-w64-mingw32/12-posix/../../../../x86_64-w64-mingw32/lib.
     return {(os.path.normpath(a), m) for a, m in pairs}
@@ -121,7 +117,7 @@ def licence_text(entry):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--map", required=True, type=Path)
+    ap.add_argument("--linked", required=True, type=Path)
     ap.add_argument("--qt-source", required=True, type=Path)
     ap.add_argument("--jpeg-source", required=True, type=Path)
     ap.add_argument("--copying", required=True, type=Path)
@@ -131,8 +127,7 @@ def main():
     args = ap.parse_args()
 
     qt_source = args.qt_source.resolve()
-    map_text = args.map.read_text(encoding="utf-8", errors="replace")
-    members = linked_members(map_text)
+    members = linked_members(args.linked.read_text(encoding="utf-8", errors="replace"))
     archives = sorted({a for a, _ in members})
 
     # Which rule accounts for each library.
@@ -174,8 +169,8 @@ def main():
     used = with_includes(qt_sources, qt_source)
     pieces = [e for e in load_attributions(qt_source) if entry_files(e) & used]
     if not any("3rdparty" in e["_folder"].parts for e in pieces):
-        print("windows-notices: no third-party piece of Qt found in the map; "
-              "is it the map of korvena.exe?", file=sys.stderr)
+        print("windows-notices: no third-party piece of Qt found in the link's list; "
+              "is it the list of korvena.exe?", file=sys.stderr)
         return 1
 
     out = args.out

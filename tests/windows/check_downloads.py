@@ -47,9 +47,9 @@ def main():
     listed = dict(re.findall(r"^(\S+\.a)  ->  (\S+)$", readme, re.M))
     failures += [f"{lib}: its notice {notice} is not in the zip"
                  for lib, notice in listed.items() if notice not in files]
-    # Read the map afresh: every library linked has its line.
-    linked = {os.path.basename(a)
-              for a in re.findall(r"(\S+\.a)\(\S+?\)", (build / "korvena.map").read_text(errors="replace"))}
+    # Read the link's list afresh: every library linked has its line.
+    linked = {os.path.basename(a) for a in re.findall(
+        r"(\S+\.a)\(\S+?\)", (build / "korvena.linked.txt").read_text(errors="replace"))}
     failures += [f"{lib} is linked into korvena.exe but has no notice" for lib in sorted(linked - set(listed))]
     pieces = readme.partition("Pieces of Qt inside it")[2].split("\n")[2:]
     if "libQt6Core.a" not in listed or not any(p.strip() for p in pieces):
