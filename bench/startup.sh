@@ -14,22 +14,8 @@ korvena=$build/bench/korvena_first_paint
 minimal=$build/bench/minimal_first_paint
 json=$(mktemp)
 
-# The two programs take turns, run after run, so that whatever else the
-# machine does weighs on both alike; 5 pairs to warm up, then 40.
-python3 - "$korvena" "$minimal" "$json" <<'PY'
-import json, statistics, subprocess, sys, time
-korvena, minimal, out = sys.argv[1:4]
-times = {"korvena": [], "minimal": []}
-for i in range(45):
-    for name, exe in (("korvena", korvena), ("minimal", minimal)):
-        start = time.perf_counter()
-        subprocess.run([exe], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if i >= 5:
-            times[name].append(time.perf_counter() - start)
-results = [{"command": n, "median": statistics.median(t), "mean": statistics.mean(t),
-            "stddev": statistics.stdev(t), "min": min(t)} for n, t in times.items()]
-json.dump({"results": results}, open(out, "w"))
-PY
+# The two programs take turns, run after run; 5 pairs to warm up, then 40.
+python3 "$(dirname "$0")/alternate.py" "$json" 5 40 korvena "$korvena" minimal "$minimal"
 
 peak_kib() {
   local best=0 kib out
