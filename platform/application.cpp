@@ -31,7 +31,7 @@ void BeforeQt() {
     // users without the Linux build): there Qt's GDI font engine spaces small
     // text unevenly ("META" and the next word run together), and FreeType on
     // the same fonts reads well. Windows itself keeps its own engine. FreeType
-    // stays in the exe for this, about 0.4 MB of its 9.4 (docs/windows.md).
+    // stays in the exe for this (docs/windows.md).
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     if (wine && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
