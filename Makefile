@@ -84,7 +84,7 @@ debian12:
 # A build folder configured for another compiler is configured afresh.
 windows:
 	@bash scripts/windows-deps.sh
-	cmake --preset windows $$(grep -qs '^CMAKE_CXX_COMPILER:.*/cmake/mingw-clang/' build/windows/CMakeCache.txt || echo --fresh)
+	cmake --preset windows $$(grep -qs /cmake/mingw-clang/ build/windows/CMakeFiles/*/CMakeCXXCompiler.cmake || echo --fresh)
 	cmake --build --preset windows -j $(JOBS)
 	cmake --build --preset windows --target windows-dist
 
