@@ -40,8 +40,8 @@ korvena/         $name's own source, commit $commit (GPL-3.0-or-later).
 debian-sources/  The Debian source packages that korvena.exe's libraries were
                  built from, exactly: qtbase (Qt, LGPL-3.0) and libjpeg-turbo,
                  each a .dsc with its upstream and Debian tarballs (Debian's
-                 patches are in the debian tarball). Two patches of ours
-                 go on qtbase after Debian's: korvena/scripts/qt-patches/.
+                 patches are in the debian tarball). Our own patches go
+                 on qtbase after Debian's: korvena/scripts/qt-patches/.
 
 Rebuilding korvena.exe
 ----------------------
@@ -49,8 +49,9 @@ On Debian (the release whose packages these are), in korvena/:
 
     make windows
 
-It installs the cross compilers it needs, builds static qtbase and
-libjpeg-turbo for Windows once into ~/.cache/korvena-win (about 30 minutes),
+It installs the compilers it needs (clang and lld, with MinGW-w64's runtime),
+builds static qtbase and libjpeg-turbo for Windows once into
+~/.cache/korvena-win (10 to 20 minutes),
 then korvena.exe, the installer and the zip in build/windows/dist/.
 
 With a changed Qt
