@@ -188,7 +188,7 @@ patched_qt_source() {
 qt_prefix="$cache/qt-$(key_of "$qt_version" "$compiler" "$qt_patch_key" "${qt_opts[@]}")"
 if [ ! -f "$qt_prefix/.done" ]; then
   say "qtbase $qt_version for Windows: a one-time build of about 950 steps,"
-  say "roughly 30 minutes on 2 free cores (45 on a busy machine)"
+  say "roughly 12 minutes on 2 free cores (20 on a busy machine)"
   src="$cache/src/qtbase-$qt_version-$qt_patch_key"
   patched_qt_source "$src"
   build="$cache/build-qt"
