@@ -4,10 +4,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "platform/accessible.h"
@@ -38,6 +41,16 @@ void BeforeQt() {
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
 #endif
+}
+
+// Read as the format its name says: left to guess, Qt's image reader loads
+// every image format plug-in to ask each whether it knows the file, about a
+// millisecond of start-up spent before the first window for nothing.
+QIcon ReadIcon(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon(path) : QIcon(QPixmap::fromImage(image));
 }
 
 std::unique_ptr<QApplication> MakeQtApplication(int& argc, char** argv) {
@@ -74,7 +87,7 @@ Application::~Application() {
 
 void Application::Initialize(const Identity& identity) {
     QApplication::setApplicationVersion(identity.version);
-    QApplication::setWindowIcon(QIcon(identity.icon));
+    QApplication::setWindowIcon(ReadIcon(identity.icon));
     QGuiApplication::setDesktopFileName(identity.desktopId);
     QAccessible::installFactory(AccessibleFactory);
     AnnounceFocusFirst(app_.get());

@@ -107,7 +107,7 @@ void PlatformTest::identityReachesQt() {
     const plat::Identity identity = korvena::Identity();
     QCOMPARE(QCoreApplication::applicationVersion(), identity.version);
     QCOMPARE(QGuiApplication::desktopFileName(), identity.desktopId);
-    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    QCOMPARE(QGuiApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     for (const auto& [family, substitutes] : identity.fontSubstitutes) {
         // Qt keeps family names in lower case.
         QCOMPARE(QFont::substitutes(family).join(u','), substitutes.join(u',').toLower());
