@@ -88,16 +88,44 @@ test('axe-core finds nothing to mend, with the output window closed and open', a
   server.close();
 });
 
-test('the Nu Html Checker finds no error in the page or the help page', () => {
+// The page's strict policy draws warnings that misread it (its own styles
+// and scripts are files of the same origin); the help page has no policy and
+// gets no warning either.
+test('the Nu Html Checker finds no error in the page, nor error or warning in the help page', () => {
   const jar = path.join(path.dirname(require.resolve('vnu-jar/package.json')), 'build/dist/vnu.jar');
-  const pages = ['index.html', 'help/index.html'].map((p) => path.join(site, p));
-  let report = '';
-  try {
-    execFileSync('java', ['-jar', jar, '--errors-only', '--format', 'text', ...pages], { stdio: 'pipe' });
-  } catch (error) {
-    report = `${error.stdout}${error.stderr}`;
-  }
-  assert.equal(report, '');
+  const check = (page, ...flags) => {
+    try {
+      execFileSync('java', ['-jar', jar, ...flags, '--format', 'text', path.join(site, page)], { stdio: 'pipe' });
+      return '';
+    } catch (error) {
+      return `${error.stdout}${error.stderr}`;
+    }
+  };
+  assert.equal(check('index.html', '--errors-only'), '');
+  assert.equal(check('help/index.html'), '');
+});
+
+test('the help page reads on a 320 px phone and passes axe-core', async () => {
+  const server = await serve();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
+  const layout = await page.evaluate(() => ({
+    width: document.documentElement.scrollWidth,
+    viewport: document.querySelector('meta[name="viewport"]')?.content,
+    wider: [...document.body.querySelectorAll('*')]
+      .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5)
+      .map((e) => e.tagName),
+  }));
+  assert.match(layout.viewport ?? '', /width=device-width/);
+  assert.deepEqual(layout.wider, [], 'nothing reaches past the screen\'s edge');
+  assert.ok(layout.width <= 320, `the page is ${layout.width} px wide on a 320 px screen`);
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  assert.deepEqual(violations, []);
+  await page.close();
+  await server.close();
 });
 
 test('the zip holds the folder, file for file', () => {
