@@ -3,7 +3,11 @@
 # The version and release date are those of the newest entry of
 # debian/changelog, which Debian's tools read and which must come first in
 # it; every other file takes them from here. Read before project().
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog _changelog ENCODING UTF-8)
+# KORVENA_CHANGELOG names another changelog (the date test's own).
+if(NOT KORVENA_CHANGELOG)
+  set(KORVENA_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+endif()
+file(STRINGS ${KORVENA_CHANGELOG} _changelog ENCODING UTF-8)
 set(_version "")
 set(KORVENA_RELEASE_DATE "")
 foreach(_line IN LISTS _changelog)
@@ -21,7 +25,8 @@ foreach(_line IN LISTS _changelog)
     if(_month LESS 10)
       set(_month 0${_month})
     endif()
-    if(_day LESS 10)
+    # The day comes as "5" or "05".
+    if(_day MATCHES "^[0-9]$")
       set(_day 0${_day})
     endif()
     set(KORVENA_RELEASE_DATE "${_year}-${_month}-${_day}")
