@@ -72,9 +72,11 @@ function closeOutput() {
   $('Edit1').focus();
 }
 
-// Ctrl+Enter runs Done from anywhere, as on the desktop.
+// Ctrl+Enter runs Done from anywhere in the input window, as on the
+// desktop; inside the output window it would only lose the user's selection.
 function keyDown(event) {
   if (event.key === 'Enter' && event.ctrlKey && !event.altKey && !event.shiftKey) {
+    if (form2.contains(event.target)) return;
     event.preventDefault();
     Image2Click();
   } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {

@@ -72,8 +72,17 @@ describe('a request end to end', () => {
     assert.match(expected, /content="Уеб Студио &quot;Тервандо&quot;"/);
 
     await page.type('#Form2-Memo1', 'x'); // read-only: typing changes nothing
-    await page.click('#Image2');
     assert.equal(await output(page), expected);
+    // Ctrl+Enter inside the output window runs nothing: the lines stay as
+    // they were made, and so does the user's selection in them.
+    await page.$eval('#Edit1', (e) => { e.value = 'changed since'; });
+    await page.focus('#Form2-Memo1');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await pressDone(page);
+    assert.equal(await output(page), expected);
+    assert.deepEqual(await page.$eval('#Form2-Memo1', (b) => [b.selectionStart, b.selectionEnd]), [0, expected.length]);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -110,9 +119,12 @@ describe('a request end to end', () => {
     await page.close();
   });
 
-  test('text typed into a box\'s text part is no entry: only a picked entry gives a line', async () => {
+  test('the box\'s own text is no entry: only a picked entry gives a line', async () => {
     const page = await openPage(browser, server.url);
-    await page.select('#ComboBox3', '-1');
+    await page.select('#ComboBox3', '2');
+    await page.click('#Image2');
+    assert.equal(await output(page), '<META HTTP-EQUIV="Cache-Control" content="no-cache">\n');
+    await page.select('#ComboBox3', '-1'); // back to "Изберете"
     await page.click('#Image2');
     assert.equal(await output(page), '');
     await page.close();
@@ -164,7 +176,10 @@ describe('by keyboard alone', () => {
     await page.keyboard.press('Tab');                // Edit4 left empty
     await page.keyboard.press('ArrowDown');          // ComboBox2: windows-1251
     await page.keyboard.press('Tab');
-    await page.keyboard.press('PageUp');             // TrackBar1: +2 each
+    // TrackBar1: +2 each; the readout and the spoken value follow each step.
+    const readout = () => page.$eval('#TrackBar1', (t) => [document.getElementById('Label13').textContent, t.getAttribute('aria-valuetext')]);
+    await page.keyboard.press('PageUp');
+    assert.deepEqual(await readout(), ['2', '2 дни']);
     await page.keyboard.press('PageUp');
     await page.keyboard.press('ArrowRight');
     await page.keyboard.press('ArrowRight');
