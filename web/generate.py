@@ -18,6 +18,7 @@ import json
 import os
 import shutil
 import sys
+import textwrap
 import xml.etree.ElementTree as ET
 import zipfile
 
@@ -439,11 +440,18 @@ def main():
         copy(os.path.join(SOURCE, path), os.path.join(out, path))
     for f in os.listdir(os.path.join(SOURCE, 'help')):
         copy(os.path.join(SOURCE, 'help', f), os.path.join(out, 'help', f))
-    # The notices name the program and its publisher as the build does.
+    # The notices name the program and its publisher as the build does, and
+    # the files as the folder holds them (the worker comes last, below).
     with open(os.path.join(web, 'LICENSES', 'README.txt'), encoding='utf-8') as f:
         readme = f.read()
+    compiled = ['composer.js', 'composer.wasm']
+    own = sorted(set(f for f in site_files(out)
+                     if f not in compiled and not f.startswith('LICENSES/')) | {'sw.js'})
+    listing = lambda files: textwrap.fill(', '.join(files), 76, initial_indent='  ',
+                                          subsequent_indent='  ', break_on_hyphens=False)
     for key, value in (('NAME', identity['name']), ('PUBLISHER', identity['publisher']),
-                       ('YEAR', identity['release_date'][:4])):
+                       ('YEAR', identity['release_date'][:4]),
+                       ('OWN', listing(own)), ('COMPILED', listing(compiled))):
         readme = readme.replace('@%s@' % key, value)
     write(os.path.join(out, 'LICENSES', 'README.txt'), readme)
     copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))

@@ -128,6 +128,16 @@ test('the help page reads on a 320 px phone and passes axe-core', async () => {
   await server.close();
 });
 
+test('the licence notes name every file the folder holds, and no other', () => {
+  const readme = readFileSync(path.join(site, 'LICENSES/README.txt'), 'utf8');
+  const files = [];
+  const walk = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => (e.isDirectory()
+    ? walk(path.join(dir, e.name)) : files.push(path.relative(site, path.join(dir, e.name)))));
+  walk(site);
+  const named = readme.split(/[\s,]+/).filter((word) => /^[\w@.-]+(\/[\w@.-]+)*\.[a-z]+$/.test(word));
+  assert.deepEqual(files.filter((f) => !f.startsWith('LICENSES/')).sort(), [...new Set(named)].sort());
+});
+
 test('the zip holds the folder, file for file', () => {
   const zip = path.join(site, '../web-dist', readdirSync(path.join(site, '../web-dist')).find((f) => f.endsWith('-web.zip')));
   const listing = execFileSync('python3', ['-c', `
