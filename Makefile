@@ -7,6 +7,7 @@
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PORT ?= 8000
 MEMO_FUZZ_RUNS ?= 200000
 
 # `make run` checks for a screen before it installs or builds anything, and
@@ -111,7 +112,7 @@ web:
 	cmake --build --preset web -j $(JOBS)
 
 web-run: web
-	python3 web/serve.py build/web
+	python3 web/serve.py build/web --port $(PORT)
 
 # The npm packages of the web tests and benchmark, as the lock file pins them.
 web/node_modules/.package-lock.json: web/package-lock.json

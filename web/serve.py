@@ -3,11 +3,14 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 """Serves the web page's folder on the loopback address, as any static host
 would: `make web-run`, and the web tests and benchmark (port 0 takes a free
-port; the first line printed says which)."""
+port; the first line printed says which). With --prefix the folder is served
+under that path only, as a host serves a site in a sub-folder."""
 import argparse
+import errno
 import functools
 import http.server
 import sys
+import urllib.parse
 
 # Types a browser insists on for modules, WebAssembly's fast start and the
 # manifest, whatever this system's own table says.
@@ -25,6 +28,21 @@ TYPES = {
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     log_file = None
+    prefix = '/'
+
+    def inside(self):
+        return (urllib.parse.urlsplit(self.path).path + '/').startswith(self.prefix)
+
+    def send_head(self):
+        # Outside the prefix there is nothing, so an address that resolves
+        # against the server's root instead of the page's folder fails.
+        if not self.inside():
+            self.send_error(404)
+            return None
+        return super().send_head()
+
+    def translate_path(self, path):
+        return super().translate_path('/' + path[len(self.prefix) - 1:].lstrip('/'))
 
     def end_headers(self):
         # Revalidate on every visit, so that a new build is seen at once.
@@ -41,11 +59,20 @@ def main():
     ap.add_argument('folder')
     ap.add_argument('--port', type=int, default=8000)
     ap.add_argument('--log', help='write each request to this file')
+    ap.add_argument('--prefix', default='/', help='the path to serve the folder under (/korvena/, say)')
     args = ap.parse_args()
     Handler.log_file = open(args.log, 'a', encoding='utf-8') if args.log else None
+    Handler.prefix = '/' + args.prefix.strip('/') + '/' if args.prefix.strip('/') else '/'
     handler = functools.partial(Handler, directory=args.folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
-    print('Корвена: http://127.0.0.1:%d/ (Ctrl+C stops it)' % server.server_port, flush=True)
+    try:
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
+    except OSError as error:
+        if error.errno != errno.EADDRINUSE:
+            raise
+        print('serve: port %d is taken by another program; choose another, as in '
+              '`make web-run PORT=8080`' % args.port, file=sys.stderr)
+        return 1
+    print('http://127.0.0.1:%d%s (Ctrl+C stops it)' % (server.server_port, Handler.prefix), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -15,10 +15,11 @@ export const root = path.resolve(here, '../..');
 export const site = process.env.KORVENA_WEB_SITE || path.join(root, 'build/web');
 export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/wasm/web');
 
-// Serves `folder` with the project's own server; resolves to its address
-// and a close() that resolves once the server has ended.
-export function serve(folder = site, { log } = {}) {
-  const args = [path.join(root, 'web/serve.py'), folder, '--port', '0'];
+// Serves `folder` with the project's own server, in a sub-folder as hosts
+// often do (so nothing may resolve against the server's root); resolves to
+// its address and a close() that resolves once the server has ended.
+export function serve(folder = site, { log, prefix = '/korvena/' } = {}) {
+  const args = [path.join(root, 'web/serve.py'), folder, '--port', '0', '--prefix', prefix];
   if (log) args.push('--log', log);
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   process.on('exit', () => server.kill());
@@ -26,7 +27,7 @@ export function serve(folder = site, { log } = {}) {
     let seen = '';
     server.stdout.on('data', (chunk) => {
       seen += chunk;
-      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(seen);
+      const match = /http:\/\/127\.0\.0\.1:\d+\/\S*/.exec(seen);
       if (!match) return;
       // A test that fails before closing it must not keep Node waiting.
       server.stdout.unref();
