@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Proves the README's commands on a fresh Debian: a minimal system made by
 # mmdebstrap with only git, make, sudo and ca-certificates added, where a
-# user with sudo rights clones the committed project and runs `make test`,
+# user with sudo rights clones the committed project and runs `make test`
+# (with Noto, a desktop's fonts, installed; the tests must not see them),
 # `make web-test` and `make package` (dpkg-buildpackage and lintian), then
 # installs the package it built and runs its autopkgtest, which starts the
 # installed program under Xvfb.
@@ -81,6 +82,9 @@ step() {
   say "$1: $((SECONDS - t)) s"
 }
 if [ -z "$only" ]; then
+  # A desktop's own fonts (KDE and GNOME bring Noto): the tests pass with
+  # them as the host's run passes without.
+  step "sudo apt-get install -y -qq --no-install-recommends fonts-noto-core >/dev/null"
   step "make test"
   step "make web-test"
 fi

@@ -7,7 +7,8 @@
 # reset), its own D-Bus session bus, its own home and runtime folder, and a
 # clean environment that passes on only PATH, the locale and the KORVENA_*
 # settings. So nothing of the caller's session (its bus, or the lack of one,
-# its display, its Qt or font settings) can change a result. Does nothing
+# its display, its Qt or font settings) can change a result, nor the fonts
+# the machine has: fontconfig sees only the stand-in fonts. Does nothing
 # when already inside one.
 in_xvfb() {
   [ -n "${KORVENA_IN_XVFB:-}" ] && return 0
@@ -15,11 +16,13 @@ in_xvfb() {
   local desk rc=0 keep=() v
   desk=$(mktemp -d)
   mkdir -m 700 "$desk/runtime" "$desk/home"
+  bash "$(dirname "${BASH_SOURCE[0]}")/test-fonts.sh" "$desk/fonts"
   for v in $(compgen -e); do
     case "$v" in KORVENA_*) keep+=("$v=${!v}") ;; esac
   done
   env -i "${keep[@]}" PATH="$PATH" HOME="$desk/home" USER="$(id -un)" LOGNAME="$(id -un)" \
     LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$desk/runtime" KORVENA_IN_XVFB=1 \
+    FONTCONFIG_FILE="$desk/fonts/fonts.conf" \
     xvfb-run -a -s "-screen 0 ${size}x24 -noreset" dbus-run-session -- "$@" || rc=$?
   rm -rf "$desk"
   exit "$rc"

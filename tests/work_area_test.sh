@@ -83,9 +83,15 @@ wm_barrier "$input"
 read -r _ _ _ h < <(frame_of "$input")
 check "$input" "input window" 253 254 $(awk -v s="$scale" -v h="$h" 'BEGIN {printf "%d", 470 * s + 0.5 - h}')
 read -r l r t b < <(xprop -id "$input" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-want=$(awk -v s="$scale" -v w=$((410 - l - r)) -v h=$((470 - t - b)) 'BEGIN {printf "%dx%d", w * s + 0.5, h * s + 0.5}')
-got=$(xwininfo -id "$input" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w "x" h}')
-[ "$got" = "$want" ] || { echo "FAIL: input window's client area is $got, not $want as at 100 %"; exit 1; }
+# An odd frame makes the scaled size end in half a pixel, and where the
+# window stands decides which whole pixel Qt gives it: either is right.
+read -r gw gh < <(xwininfo -id "$input" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
+awk -v s="$scale" -v w=$((410 - l - r)) -v h=$((470 - t - b)) -v gw="$gw" -v gh="$gh" \
+  'BEGIN {exit !((gw - w * s) ^ 2 <= 0.25 && (gh - h * s) ^ 2 <= 0.25)}' || {
+  echo "FAIL: input window's client area is ${gw}x$gh, not" \
+    "$(awk -v s="$scale" -v w=$((410 - l - r)) -v h=$((470 - t - b)) 'BEGIN {print w * s "x" h * s}') as at 100 %"
+  exit 1
+}
 xdotool windowactivate --sync "$input"
 xdotool key ctrl+Return
 output=$(find_window '^Копирайте тези тагове') || { echo "FAIL: no output window"; cat "$work/log"; exit 1; }
