@@ -15,6 +15,10 @@ in_xvfb() {
   local size=${KORVENA_SCREEN:-1024x768}
   local desk rc=0 keep=() v
   desk=$(mktemp -d)
+  # Removed however the run ends, Ctrl+C and kill included.
+  trap 'rm -rf "$desk"' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
   mkdir -m 700 "$desk/runtime" "$desk/home"
   bash "$(dirname "${BASH_SOURCE[0]}")/test-fonts.sh" "$desk/fonts"
   for v in $(compgen -e); do
@@ -24,7 +28,6 @@ in_xvfb() {
     LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$desk/runtime" KORVENA_IN_XVFB=1 \
     FONTCONFIG_FILE="$desk/fonts/fonts.conf" \
     xvfb-run -a -s "-screen 0 ${size}x24 -noreset" dbus-run-session -- "$@" || rc=$?
-  rm -rf "$desk"
   exit "$rc"
 }
 
