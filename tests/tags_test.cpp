@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(ComposeTags, Compose, testing::ValuesIn(kComposeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {
+    const char* name;
     TChoiceList list;
     int index;
     const char* value;
@@ -215,16 +216,26 @@ TEST_P(EntryValueOf, DropsNameAndSeparator) {
 
 constexpr std::string_view kWithSeparator[] = {" name=value", "a=b=c", "=x", "noblank", "=", ""};
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, EntryValueOf,
-    testing::Values(EntryCase{CharsetList, 0, "windows-1251"},
-                    EntryCase{CharsetList, 8, "windows-1252"}, EntryCase{CharsetList, -1, ""},
-                    EntryCase{CharsetList, 9, ""}, EntryCase{RobotsList, 2, "index,follow"},
-                    EntryCase{RobotsList, 5, "none"}, EntryCase{CacheControlList, 0, "Public"},
-                    EntryCase{CacheControlList, 3, "no-store"}, EntryCase{CacheControlList, 4, ""},
-                    EntryCase{kWithSeparator, 0, "value"}, EntryCase{kWithSeparator, 1, "b=c"},
-                    EntryCase{kWithSeparator, 2, "x"}, EntryCase{kWithSeparator, 3, "oblank"},
-                    EntryCase{kWithSeparator, 4, ""}, EntryCase{kWithSeparator, 5, ""}));
+const EntryCase kEntryCases[] = {
+    {"FirstCharset", CharsetList, 0, "windows-1251"},
+    {"LastCharset", CharsetList, 8, "windows-1252"},
+    {"NoCharsetPicked", CharsetList, -1, ""},
+    {"CharsetPastTheEnd", CharsetList, 9, ""},
+    {"RobotsWithComma", RobotsList, 2, "index,follow"},
+    {"LastRobots", RobotsList, 5, "none"},
+    {"FirstCacheControl", CacheControlList, 0, "Public"},
+    {"LastCacheControl", CacheControlList, 3, "no-store"},
+    {"CacheControlPastTheEnd", CacheControlList, 4, ""},
+    {"ValueAfterSeparator", kWithSeparator, 0, "value"},
+    {"OnlyFirstSeparatorCounts", kWithSeparator, 1, "b=c"},
+    {"SeparatorFirst", kWithSeparator, 2, "x"},
+    {"NoSeparatorDropsFirstCharacter", kWithSeparator, 3, "oblank"},
+    {"SeparatorAlone", kWithSeparator, 4, ""},
+    {"EmptyEntry", kWithSeparator, 5, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, EntryValueOf, testing::ValuesIn(kEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each list holds the expected entries in order, each after a blank, and each
 // entry's value is the entry itself.
@@ -242,6 +253,7 @@ TEST(ChoiceLists, HoldTheirEntriesInOrderAndGiveThemAsValues) {
 }
 
 struct CountCase {
+    const char* name;
     std::string text;
     std::size_t characters;
     friend void PrintTo(const CountCase& c, std::ostream* os) {
@@ -255,18 +267,20 @@ TEST_P(CharacterCount, CountsCodePointsAndStrayBytes) {
     EXPECT_EQ(CountCharacters(GetParam().text), GetParam().characters);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Utf8, CharacterCount,
-    testing::Values(CountCase{"", 0}, CountCase{"ab\r\nc", 5}, CountCase{"Корвена", 7},
-                    CountCase{"\xF0\x9F\x8E\x83", 1},        // an emoji, four bytes
-                    CountCase{"e\xCC\x81", 2},               // e + combining accent
-                    CountCase{"\xFF\xFE", 2},                // stray bytes
-                    CountCase{"\xD0", 1},                    // cut-off sequence
-                    CountCase{"\xE0\x80\x80", 3},            // overlong form
-                    CountCase{"\xED\xA0\x80", 3},            // surrogate
-                    CountCase{"\xF4\x90\x80\x80", 4},        // past U+10FFFF
-                    CountCase{"\xE2\x82", 2},                // truncated three-byte
-                    CountCase{std::string("a\0b", 3), 3}));  // NUL is a character
+INSTANTIATE_TEST_SUITE_P(Utf8, CharacterCount,
+                         testing::Values(CountCase{"Empty", "", 0},
+                                         CountCase{"CrLfCountsTwo", "ab\r\nc", 5},
+                                         CountCase{"CyrillicWord", "Корвена", 7},
+                                         CountCase{"FourByteEmoji", "\xF0\x9F\x8E\x83", 1},
+                                         CountCase{"CombiningAccentApart", "e\xCC\x81", 2},
+                                         CountCase{"StrayBytes", "\xFF\xFE", 2},
+                                         CountCase{"CutOffSequence", "\xD0", 1},
+                                         CountCase{"OverlongForm", "\xE0\x80\x80", 3},
+                                         CountCase{"Surrogate", "\xED\xA0\x80", 3},
+                                         CountCase{"PastLastCodePoint", "\xF4\x90\x80\x80", 4},
+                                         CountCase{"TruncatedThreeBytes", "\xE2\x82", 2},
+                                         CountCase{"NulIsACharacter", std::string("a\0b", 3), 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterCount, StopsAtLimit) { EXPECT_EQ(CountCharacters(std::string(1000, 'x'), 5), 5U); }
 
