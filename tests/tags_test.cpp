@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/expected.h"
@@ -23,15 +25,6 @@ using korvena::TTagRequest;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-const std::string kCharset = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=";
-const std::string kKeywords = "<META name=\"keywords\" content=\"";
-const std::string kDescription = "<META name=\"description\" content=\"";
-const std::string kRevisit = "<META name=\"revisit-after\" content=\"";
-const std::string kRobots = "<META name=\"robots\" content=\"";
-const std::string kCache = "<META HTTP-EQUIV=\"Cache-Control\" content=\"";
-const std::string kCopyright = "<META name=\"Copyright\" content=\"";
-const std::string kAuthor = "<META name=\"Author\" content=\"";
 
 // Bytes as a one-line C string: test names and failure messages stay on one
 // line and read the same in every build.
@@ -78,17 +71,11 @@ void PrintRequest(const TTagRequest& r, std::ostream* os) {
 
 // One click on Done: what the user entered, and the lines it must give.
 struct ComposeCase {
-    const char* name;
+    std::string name;
     TTagRequest request;
     Lines expected;
     friend void PrintTo(const ComposeCase& c, std::ostream* os) { PrintRequest(c.request, os); }
 };
-
-TTagRequest With(void (*fill)(TTagRequest&)) {
-    TTagRequest request;
-    fill(request);
-    return request;
-}
 
 class Compose : public testing::TestWithParam<ComposeCase> {};
 
@@ -96,106 +83,89 @@ TEST_P(Compose, GivesExactlyItsLines) {
     EXPECT_EQ(ComposeTags(GetParam().request), GetParam().expected);
 }
 
-// A raw quote would end the attribute and hide the rest of the value from a
-// browser, so every value writes it as an entity; nothing else is escaped.
-const std::string kQuoted = "say \"hi\" & <b>\r\nnow\"";
-const std::string kQuoteWritten = "say &quot;hi&quot; & <b>\r\nnow&quot;\">";
-
-const ComposeCase kComposeCases[] = {
-    {"TypicalPageGivesSixLinesInFixedOrder",
-     With([](TTagRequest& r) {
-         r.CharsetIndex = 0;
-         r.KeywordsText = "a,b";
-         r.DescriptionText = "Test site";
-         r.RevisitDays = 7;
-         r.RobotsIndex = 2;
-         r.AuthorText = "Web Studio";
-     }),
-     {"<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
-      "<META name=\"keywords\" content=\"a,b\">",
-      "<META name=\"description\" content=\"Test site\">",
-      "<META name=\"revisit-after\" content=\"7 days\">",
-      "<META name=\"robots\" content=\"index,follow\">",
-      "<META name=\"Author\" content=\"Web Studio\">"}},
-    {"AllEightRulesInFixedOrder",
-     With([](TTagRequest& r) {
-         r.AuthorText = "A";
-         r.CopyrightText = "C";
-         r.CacheControlIndex = 3;
-         r.RobotsIndex = 5;
-         r.RevisitDays = 60;
-         r.DescriptionText = "12345";
-         r.KeywordsText = "k";
-         r.CharsetIndex = 8;
-     }),
-     {kCharset + "windows-1252\">", kKeywords + "k\">", kDescription + "12345\">",
-      kRevisit + "60 days\">", kRobots + "none\">", kCache + "no-store\">", kCopyright + "C\">",
-      kAuthor + "A\">"}},
-    {"NothingFilledGivesNoLine", TTagRequest{}, {}},
-    {"DescriptionOfFourGivesNone", With([](TTagRequest& r) { r.DescriptionText = "abcd"; }), {}},
-    {"DescriptionOfFiveGivesLine",
-     With([](TTagRequest& r) { r.DescriptionText = "abcde"; }),
-     {kDescription + "abcde\">"}},
-    {"CrLfCountsTwoAndStaysInLine",
-     With([](TTagRequest& r) { r.DescriptionText = "ab\r\nc"; }),
-     {kDescription + "ab\r\nc\">"}},
-    // Four Cyrillic letters are eight bytes but four characters.
-    {"FourCyrillicLettersGiveNone", With([](TTagRequest& r) { r.DescriptionText = "сайт"; }), {}},
-    {"FiveCyrillicLettersGiveLine",
-     With([](TTagRequest& r) { r.DescriptionText = "сайта"; }),
-     {kDescription + "сайта\">"}},
-    // The threshold counts the text as typed, not as escaped.
-    {"FourQuotesGiveNone", With([](TTagRequest& r) { r.DescriptionText = "\"\"\"\""; }), {}},
-    {"FiveQuotesGiveLine",
-     With([](TTagRequest& r) { r.DescriptionText = "\"\"\"\"\""; }),
-     {kDescription + "&quot;&quot;&quot;&quot;&quot;\">"}},
-    {"BlankKeywordsCountAsText",
-     With([](TTagRequest& r) { r.KeywordsText = " "; }),
-     {kKeywords + " \">"}},
-    {"OneDayIsStillDays",
-     With([](TTagRequest& r) { r.RevisitDays = 1; }),
-     {kRevisit + "1 days\">"}},
-    {"ShiftJisCharset",
-     With([](TTagRequest& r) { r.CharsetIndex = 7; }),
-     {kCharset + "shift_jis\">"}},
-    {"CacheControlAlone",
-     With([](TTagRequest& r) { r.CacheControlIndex = 0; }),
-     {kCache + "Public\">"}},
-    {"CopyrightAlone",
-     With([](TTagRequest& r) { r.CopyrightText = "&copy; 2026 <Студио>"; }),
-     {kCopyright + "&copy; 2026 <Студио>\">"}},
-    {"IndexPastTheEndGivesNoLine",
-     With([](TTagRequest& r) {
-         r.CharsetIndex = 9;
-         r.RobotsIndex = 6;
-         r.CacheControlIndex = 1000;
-     }),
-     {}},
-    {"NegativeIndicesGiveNoLine",
-     With([](TTagRequest& r) {
-         r.CharsetIndex = -1;
-         r.RobotsIndex = -7;
-         r.CacheControlIndex = INT_MIN;
-     }),
-     {}},
-    {"NonUtf8BytesPassThroughUnchanged",
-     With([](TTagRequest& r) { r.AuthorText = std::string("\xff\xfe\0x", 4); }),
-     {kAuthor + std::string("\xff\xfe\0x", 4) + "\">"}},
-    {"QuoteInKeywords",
-     With([](TTagRequest& r) { r.KeywordsText = kQuoted; }),
-     {kKeywords + kQuoteWritten}},
-    {"QuoteInDescription",
-     With([](TTagRequest& r) { r.DescriptionText = kQuoted; }),
-     {kDescription + kQuoteWritten}},
-    {"QuoteInCopyright",
-     With([](TTagRequest& r) { r.CopyrightText = kQuoted; }),
-     {kCopyright + kQuoteWritten}},
-    {"QuoteInAuthor",
-     With([](TTagRequest& r) { r.AuthorText = kQuoted; }),
-     {kAuthor + kQuoteWritten}},
+// The cases are a table shared with the compiled composer's test, built in
+// here: under Wine the source tree's paths mean nothing.
+constexpr unsigned char kCaseTable[] = {
+#include "compose_cases.inc"
 };
 
-INSTANTIATE_TEST_SUITE_P(ComposeTags, Compose, testing::ValuesIn(kComposeCases),
+std::string Unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        switch (const char c = text[++i]) {
+            case 'r':
+                out += '\r';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'x':
+                out +=
+                    static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+                i += 2;
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void SetField(TTagRequest& r, std::string_view field, const std::string& value) {
+    if (field == "CharsetIndex")
+        r.CharsetIndex = std::stoi(value);
+    else if (field == "KeywordsText")
+        r.KeywordsText = value;
+    else if (field == "DescriptionText")
+        r.DescriptionText = value;
+    else if (field == "RevisitDays")
+        r.RevisitDays = std::stoi(value);
+    else if (field == "RobotsIndex")
+        r.RobotsIndex = std::stoi(value);
+    else if (field == "CacheControlIndex")
+        r.CacheControlIndex = std::stoi(value);
+    else if (field == "CopyrightText")
+        r.CopyrightText = value;
+    else if (field == "AuthorText")
+        r.AuthorText = value;
+    else
+        throw std::invalid_argument("the case table names no field " + std::string(field));
+}
+
+std::vector<ComposeCase> ReadCases(std::string_view table) {
+    std::vector<ComposeCase> cases;
+    while (!table.empty()) {
+        const std::size_t end = std::min(table.find('\n'), table.size());
+        const std::string_view row = table.substr(0, end);
+        table.remove_prefix(std::min(end + 1, table.size()));
+        if (row.empty() || row.front() == '#') continue;
+        if (row.front() != '\t') {
+            cases.push_back({std::string(row), {}, {}});
+            continue;
+        }
+        const std::size_t tab = row.find('\t', 1);
+        const std::string_view key = row.substr(1, tab - 1);
+        const std::string value = Unescaped(row.substr(tab + 1));
+        if (cases.empty() || tab == std::string_view::npos)
+            throw std::invalid_argument("the case table has a stray row: " + std::string(row));
+        if (key == "line")
+            cases.back().expected.push_back(value);
+        else
+            SetField(cases.back().request, key, value);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ComposeTags, Compose,
+                         testing::ValuesIn(ReadCases({reinterpret_cast<const char*>(kCaseTable),
+                                                      sizeof kCaseTable})),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {

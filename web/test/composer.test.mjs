@@ -3,59 +3,77 @@
 // The composer compiled for the web gives, byte for byte, the lines of the
 // native one: the design's cases, then random requests.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import { loadComposer } from '../node-composer.mjs';
-import { wasmDir } from './browser.mjs';
+import { root, wasmDir } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 const composer = await loadComposer(wasmDir);
 const encoder = new TextEncoder();
 const request = (fields) => ({ ...emptyRequest(), ...fields });
 
-// Requests with the lines they must give; `lines: null` only compares the
-// two builds.
+// The composer's cases that tags_test holds the native build to: the same
+// table, read here. Values are bytes; a case whose text is no UTF-8 (which
+// no page can send) stays with the native test.
+function readCases(file) {
+  const bytes = (value) => {
+    const out = [];
+    for (let i = 0; i < value.length; ++i) {
+      if (value[i] !== '\\' || i + 1 === value.length) {
+        out.push(...encoder.encode(value[i]));
+        continue;
+      }
+      const c = value[++i];
+      if (c === 'x') {
+        out.push(parseInt(value.slice(i + 1, i + 3), 16));
+        i += 2;
+      } else {
+        out.push(...encoder.encode({ r: '\r', n: '\n', t: '\t' }[c] ?? c));
+      }
+    }
+    return Buffer.from(out);
+  };
+  const cases = [];
+  for (const row of readFileSync(file, 'utf8').split('\n')) {
+    if (row === '' || row.startsWith('#')) continue;
+    if (!row.startsWith('\t')) {
+      cases.push({ name: row, fields: {}, lines: [] });
+      continue;
+    }
+    const [, key, value] = row.split('\t');
+    if (key === 'line') cases.at(-1).lines.push(bytes(value));
+    else cases.at(-1).fields[key] = key.endsWith('Index') || key === 'RevisitDays' ? Number(value) : bytes(value);
+  }
+  const utf8 = new TextDecoder('utf-8', { fatal: true });
+  return cases.flatMap((c) => {
+    try {
+      const fields = Object.fromEntries(Object.entries(c.fields)
+        .map(([key, value]) => [key, typeof value === 'number' ? value : utf8.decode(value)]));
+      return [{ name: c.name, request: request(fields), lines: c.lines }];
+    } catch {
+      return [];
+    }
+  });
+}
+
 const golden = [
-  {
-    name: 'typical page',
-    request: request({ CharsetIndex: 0, KeywordsText: 'a,b', DescriptionText: 'Test site', RevisitDays: 7,
-      RobotsIndex: 2, AuthorText: 'Web Studio' }),
-    lines: [
-      '<META http-equiv="Content-Type" content="text/html; charset=windows-1251">',
-      '<META name="keywords" content="a,b">',
-      '<META name="description" content="Test site">',
-      '<META name="revisit-after" content="7 days">',
-      '<META name="robots" content="index,follow">',
-      '<META name="Author" content="Web Studio">',
-    ],
-  },
-  { name: 'nothing filled', request: request({}), lines: [] },
-  { name: 'description of four', request: request({ DescriptionText: 'abcd' }), lines: [] },
-  { name: 'CR LF counts two', request: request({ DescriptionText: 'ab\r\nc' }),
-    lines: ['<META name="description" content="ab\r\nc">'] },
-  { name: 'five Cyrillic letters', request: request({ DescriptionText: 'сайта' }),
-    lines: ['<META name="description" content="сайта">'] },
-  { name: 'one blank', request: request({ KeywordsText: ' ' }), lines: ['<META name="keywords" content=" ">'] },
-  { name: 'one day', request: request({ RevisitDays: 1 }), lines: ['<META name="revisit-after" content="1 days">'] },
-  { name: 'shift_jis', request: request({ CharsetIndex: 7 }),
-    lines: ['<META http-equiv="Content-Type" content="text/html; charset=shift_jis">'] },
-  { name: 'Cache-Control alone', request: request({ CacheControlIndex: 0 }),
-    lines: ['<META HTTP-EQUIV="Cache-Control" content="Public">'] },
-  { name: 'quotes cannot end the attribute', request: request({ AuthorText: 'say "hi" & <b>' }),
-    lines: ['<META name="Author" content="say &quot;hi&quot; & <b>">'] },
+  ...readCases(path.join(root, 'tests/compose_cases.txt')),
+  // Requests only compared between the two builds.
   { name: 'all eight', request: request({ CharsetIndex: 8, KeywordsText: 'k', DescriptionText: '12345',
     RevisitDays: 60, RobotsIndex: 5, CacheControlIndex: 3, CopyrightText: '© 2026', AuthorText: 'A' }), lines: null },
-  { name: 'indices out of range', request: request({ CharsetIndex: 9, RobotsIndex: -7, CacheControlIndex: 1000 }),
-    lines: [] },
   { name: 'astral and combining characters', request: request({ DescriptionText: '😀́e\u0301\u200d', CopyrightText: '\u0000x' }),
     lines: null },
 ];
 
-test('the design\'s cases give the same lines in both builds', () => {
+test('the table\'s cases give their lines in both builds', () => {
+  assert.ok(golden.length > 20, 'the case table was read');
   const native = composeNative(golden.map((c) => c.request));
   golden.forEach((c, i) => {
     const web = composer.compose(c.request).map((line) => Buffer.from(encoder.encode(line)));
     assert.deepEqual(web, native[i], c.name);
-    if (c.lines) assert.deepEqual(web.map(String), c.lines, c.name);
+    if (c.lines) assert.deepEqual(web, c.lines, c.name);
   });
 });
 
