@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -341,24 +342,32 @@ void FormsTest::readoutFollowsTrackBarByMouse() {
     QCOMPARE(Output(), QStringLiteral("<META name=\"revisit-after\" content=\"60 days\">\r\n"));
 }
 
+// A field's tip is its label's: the label that shows the name a screen
+// reader gives the field (tests/announced.tsv) carries the field's
+// description. The labels about the track bar and the lower boxes show the
+// window's hint instead.
 void FormsTest::tipsOfLabelsAndTrackBar_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("Label1") << "Label1"
-                            << "В това поле въведете описание за вашия сайт до 250 символа";
-    QTest::newRow("Label2") << "Label2"
-                            << "В това поле въведете ключови думи разделени със запетайка";
-    QTest::newRow("Label3") << "Label3"
-                            << "Въведете името на автора на сайта";
-    QTest::newRow("Label4") << "Label4" << WindowHint();
-    QTest::newRow("Label5") << "Label5" << WindowHint();
-    QTest::newRow("Label6") << "Label6"
-                            << "Иберете как искате да бъде ";
-    QTest::newRow("Label7") << "Label7"
-                            << "Въведете авторски права";
-    QTest::newRow("Label8") << "Label8" << WindowHint();
-    QTest::newRow("Label9") << "Label9" << WindowHint();
-    QTest::newRow("TrackBar1") << "TrackBar1" << WindowHint();
+    int fieldTips = 0;
+    const TForm1 window;  // the tests' own comes with each test, after this
+    const auto labels = window.findChildren<QLabel*>();
+    for (const Announced& row : AnnouncedControls()) {
+        if (row.description.isEmpty() || row.description == QLatin1String("-") ||
+            row.control == QLatin1String("TrackBar1")) {
+            continue;
+        }
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [&](QLabel* l) { return l->text() == row.name; });
+        QVERIFY2(label != labels.end(), qPrintable("no label shows " + row.name));
+        const QString name = (*label)->objectName();
+        QTest::newRow(qPrintable(name)) << name << row.description;
+        ++fieldTips;
+    }
+    QCOMPARE(fieldTips, 5);
+    for (const char* hinted : {"Label4", "Label5", "Label8", "Label9", "TrackBar1"}) {
+        QTest::newRow(hinted) << hinted << WindowHint();
+    }
     for (const char* none :
          {"Label10", "Label11", "Label12", "Label13", "Label14", "Edit1", "Edit3", "Edit4", "Memo1",
           "ComboBox1", "ComboBox2", "ComboBox3", "Image1", "Image2", "Form1"}) {

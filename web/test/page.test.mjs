@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, serve, site } from './browser.mjs';
+import { launch, openPage, root, serve } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -214,7 +214,7 @@ describe('by keyboard alone', () => {
 
 describe('the window as designed', () => {
   const designed = (ui, name) => {
-    const text = readFileSync(path.join(site, '../../forms', ui), 'utf8');
+    const text = readFileSync(path.join(root, 'forms', ui), 'utf8');
     const block = text.slice(text.indexOf(`name="${name}"`));
     const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((k) => Number(new RegExp(`<${k}>(\\d+)</${k}>`).exec(block)[1]));
     return { x, y, w, h };
@@ -246,11 +246,17 @@ describe('the window as designed', () => {
       const s = getComputedStyle(e);
       return [s.fontSize, s.fontWeight, s.color, s.backgroundColor, e.title];
     });
-    const hint = 'Отбележете през колко дни търсачката да проверява за нова информация на вашия сайт';
+    // The tips as a screen reader hears them (tests/announced.tsv): a
+    // field's description is its label's tip; the track bar's is the
+    // window's hint.
+    const announced = readFileSync(path.join(root, 'tests/announced.tsv'), 'utf8').split('\n')
+      .filter((row) => row && !row.startsWith('#')).map((row) => row.split('\t'));
+    const tipOf = (name) => announced.find((row) => row[2] === name)[3];
+    const hint = announced.find((row) => row[0] === 'TrackBar1')[3];
     const rows = [
-      ['Label2', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'В това поле въведете ключови думи разделени със запетайка']],
+      ['Label2', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', tipOf('Ключови думи:')]],
       ['Label8', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', hint]],
-      ['Label6', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'Иберете как искате да бъде ']],
+      ['Label6', ['12px', '400', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', tipOf('Робот:')]],
       ['Label13', ['16px', '700', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)', '']],
       ['Label11', ['13px', '400', 'rgb(255, 0, 0)', 'rgb(0, 0, 0)', '']],
       ['Label12', ['11px', '400', 'rgb(255, 0, 0)', 'rgb(0, 0, 0)', '']],
