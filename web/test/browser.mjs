@@ -89,3 +89,14 @@ export async function openPage(browser, url, viewport = { width: 1366, height: 7
   page.problems = problems;
   return page;
 }
+
+// Waits until `fn` holds in the page; a wait that runs out says what never
+// happened instead of only how long it waited.
+export async function until(page, what, fn, ...args) {
+  try {
+    return await page.waitForFunction(fn, { timeout: 20000 }, ...args);
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+    throw new Error(`${what}: not so after 20 s`);
+  }
+}

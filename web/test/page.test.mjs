@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, root, serve } from './browser.mjs';
+import { launch, openPage, root, serve, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -66,7 +66,7 @@ describe('a request end to end', () => {
     assert.equal(await page.$eval('#Label13', (l) => l.textContent), '7');
 
     await pressDone(page);
-    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     const expected = desktopText(request);
     assert.equal(await output(page), expected);
     assert.match(expected, /content="Уеб Студио &quot;Тервандо&quot;"/);
@@ -90,7 +90,7 @@ describe('a request end to end', () => {
   test('Done with nothing filled shows the output window empty; a second Done replaces the first', async () => {
     const page = await openPage(browser, server.url);
     await page.click('#Image2');
-    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     assert.equal(await output(page), '');
     await typeInto(page, 'Edit1', 'A');
     await page.click('#Image2');
@@ -103,10 +103,10 @@ describe('a request end to end', () => {
   test('the output window takes the focus only when it opens, and closes by its button or Escape', async () => {
     const page = await openPage(browser, server.url);
     await pressDone(page);
-    await page.waitForFunction(() => document.activeElement.id === 'Form2-Memo1');
+    await until(page, 'the output box has the focus', () => document.activeElement.id === 'Form2-Memo1');
     await typeInto(page, 'Edit3', 'k');
     await pressDone(page);
-    await page.waitForFunction(() => document.getElementById('Form2-Memo1').value !== '');
+    await until(page, 'the output box holds lines', () => document.getElementById('Form2-Memo1').value !== '');
     assert.equal(await focused(page), 'Edit3', 'a window already open is not activated again');
     await page.focus('#Form2-Memo1');
     await page.keyboard.press('Escape');
@@ -145,7 +145,7 @@ describe('a request end to end', () => {
     const description = 'Описание на сайта, '.repeat(60000); // 2.1 MB of UTF-8
     await page.$eval('#Memo1', (memo, text) => { memo.value = text; }, description);
     await page.click('#Image2');
-    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     assert.equal(await output(page), desktopText({ DescriptionText: description }));
     await page.close();
   });
@@ -187,7 +187,7 @@ describe('by keyboard alone', () => {
     assert.equal(await page.$eval('#Label13', (l) => l.textContent), '5');
     assert.equal(await page.$eval('#TrackBar1', (t) => t.getAttribute('aria-valuetext')), '5 дни');
     await pressDone(page);
-    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     assert.equal(await output(page), desktopText({
       AuthorText: 'Web Studio', KeywordsText: 'a,b', DescriptionText: 'Test site', RobotsIndex: 2,
       CharsetIndex: 0, RevisitDays: 5,
@@ -285,10 +285,11 @@ describe('the window as designed', () => {
     assert.match(links[1][1], /^https?:\/\//);
     // The help page's own tab, not whatever else the browser starts meanwhile
     // (the service worker, say).
-    const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url().endsWith('/help/index.html'));
+    const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url().endsWith('/help/index.html'), { timeout: 20000 })
+      .catch(() => { throw new Error('the help page did not open in a tab of its own'); });
     await page.click('#Label11');
     const help = await (await opened).page();
-    await help.waitForFunction(() => document.readyState === 'complete');
+    await until(help, 'the help page has loaded', () => document.readyState === 'complete');
     assert.equal(await help.title(), 'Корвена: помощ');
     // Debian 13's Chromium now and then lets go of a tab's session once a
     // noopener tab has opened from it; a tab that is gone needs no closing.
@@ -333,7 +334,7 @@ describe('the window as designed', () => {
     await page.tap('#Edit1');
     await page.keyboard.sendCharacter('Тервандо');
     await page.tap('#Image2');
-    await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     const shown = await (await page.$('#Form2')).boundingBox();
     assert.ok(shown.x >= 0 && shown.x + shown.width <= 360.5, JSON.stringify(shown));
     assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
@@ -342,7 +343,7 @@ describe('the window as designed', () => {
 
   test('a dense screen gets the pictures drawn at twice the pixels', async () => {
     const page = await openPage(browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
-    await page.waitForFunction(() => [...document.images].every((i) => i.complete));
+    await until(page, 'every picture has loaded', () => [...document.images].every((i) => i.complete));
     const sources = await page.$$eval('#Image1 img, #Image2 img', (imgs) => imgs.map((i) => i.currentSrc));
     assert.deepEqual(sources.map((s) => s.replace(/^.*\//, '')), ['banner@2x.jpg', 'done@2x.jpg']);
     await page.close();

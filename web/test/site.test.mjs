@@ -10,7 +10,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, serve, site } from './browser.mjs';
+import { launch, openPage, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 let browser;
@@ -41,13 +41,13 @@ test('after one visit the page works with the server gone, and no request leaves
     });
   });
   await page.goto(server.url, { waitUntil: 'load' });
-  await page.waitForFunction(async () => {
+  await until(page, 'the service worker controls the page', async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller) {
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
     }
     return true;
-  }, { timeout: 20000 });
+  });
   violations.push(...(await page.evaluate(() => window.__violations || [])));
   // The browser would offer to install it as an app.
   const cdp = await page.createCDPSession();
@@ -60,7 +60,7 @@ test('after one visit the page works with the server gone, and no request leaves
   await page.keyboard.down('Control');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Control');
-  await page.waitForFunction(() => !document.getElementById('Form2').hidden);
+  await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
   assert.equal(await page.$eval('#Form2-Memo1', (b) => b.value), '<META name="Author" content="Без мрежа">\n');
   assert.equal(await page.$eval('#Image1 img', (i) => i.naturalWidth), 290, 'the banner came from the cache');
   violations.push(...(await page.evaluate(() => window.__violations || [])));
