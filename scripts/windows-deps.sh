@@ -33,6 +33,16 @@ mkdir -p "$cache/src"
 bash "$here/scripts/setup.sh" windows
 
 say() { printf '[windows-deps] %s\n' "$*"; }
+
+# Two builds on one machine (two clones, or CI beside a developer) share the
+# cache: one building a piece while the other removes its build folder broke
+# both. The second waits for the first, and says so.
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  say "another build is using $cache; waiting for it to finish"
+  flock 9
+  say "the other build is done; going on"
+fi
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 pkg_version() { dpkg-query -W -f='${Version}' "$1"; }
 
