@@ -102,17 +102,18 @@ windows-bench: windows
 	@bash scripts/setup.sh bench
 	bash bench/startup-wine.sh build/windows
 
-# The web page: build/web, a static folder for any web server, and its zip
-# in build/web-dist. Debian 12's emscripten runs its optimiser under node,
+# The web page: build/web/site, a static folder for any web server, and its
+# zip in build/web/dist. Debian 12's emscripten runs its optimiser under node,
 # which finds Debian's JavaScript modules only when told where they are.
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@bash scripts/setup.sh web
 	emcmake cmake --preset web
 	cmake --build --preset web -j $(JOBS)
+	@echo "make web: the site is build/web/site, its zip is in build/web/dist"
 
 web-run: web
-	python3 web/serve.py build/web --port $(PORT)
+	python3 web/serve.py build/web/site --port $(PORT)
 
 # The npm packages of the web tests and benchmark, as the lock file pins them.
 web/node_modules/.package-lock.json: web/package-lock.json

@@ -12,8 +12,8 @@ import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
-export const site = process.env.KORVENA_WEB_SITE || path.join(root, 'build/web');
-export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/wasm/web');
+export const site = process.env.KORVENA_WEB_SITE || path.join(root, 'build/web/site');
+export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/web/web');
 
 // Serves `folder` with the project's own server, in a sub-folder as hosts
 // often do (so nothing may resolve against the server's root); resolves to

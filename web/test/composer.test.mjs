@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// The composer compiled for the web gives, byte for byte, the lines of the
-// native one: the design's cases, then random requests.
+// The composer the page ships (the site's composer.wasm) gives, byte for
+// byte, the lines of the native one: the table's cases, then random
+// requests. Node runs it through the Node build's loader, whose own module
+// must be the same bytes.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { loadComposer } from '../node-composer.mjs';
-import { root, wasmDir } from './browser.mjs';
+import { root, site, wasmDir } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
-const composer = await loadComposer(wasmDir);
+const shipped = path.join(site, 'composer.wasm');
+const composer = await loadComposer(wasmDir, shipped);
+
+test('the page\'s composer.wasm is the module the Node build made, byte for byte', () => {
+  assert.ok(readFileSync(shipped).equals(readFileSync(path.join(wasmDir, 'composer_node.wasm'))));
+});
 const encoder = new TextEncoder();
 const request = (fields) => ({ ...emptyRequest(), ...fields });
 

@@ -139,7 +139,7 @@ test('the licence notes name every file the folder holds, and no other', () => {
 });
 
 test('the zip holds the folder, file for file', () => {
-  const zip = path.join(site, '../web-dist', readdirSync(path.join(site, '../web-dist')).find((f) => f.endsWith('-web.zip')));
+  const zip = path.join(site, '../dist', readdirSync(path.join(site, '../dist')).find((f) => f.endsWith('-web.zip')));
   const listing = execFileSync('python3', ['-c', `
 import hashlib, sys, zipfile
 for info in zipfile.ZipFile(sys.argv[1]).infolist():
