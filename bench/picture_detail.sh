@@ -23,7 +23,7 @@ start_wm
 banner_at() {
   (cd "$work" && exec env QT_SCALE_FACTOR="$1" "$exe") >/dev/null 2>&1 &
   local program=$! window ox oy
-  window=$(find_window '^Корвена$')
+  window=$(find_window "^$(program_name "$exe")\$")
   wm_barrier "$window"
   read -r ox oy < <(client_origin "$window")
   import -window root "$work/screen.png"

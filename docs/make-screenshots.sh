@@ -16,7 +16,7 @@ make_scratch
 export XDG_RUNTIME_DIR=$work
 start_wm
 (cd "$work" && exec ${KORVENA_LAUNCH:-} "$exe") >/dev/null 2>&1 &
-input=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1)
+input=$(timeout 30 xdotool search --sync --onlyvisible --name "^$(program_name "$exe")\$" | head -n 1)
 xdotool windowactivate --sync "$input"
 sleep 0.3
 paste() {

@@ -81,6 +81,13 @@ find_window() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
+# The program's name, which titles its input window, as the build of
+# program $1 states it (identity.json at the top of its build folder).
+program_name() {
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["name"])' \
+    "$(dirname "$1")/../identity.json"
+}
+
 # Puts text on the clipboard, waiting until the clipboard holds it.
 set_clipboard() {
   printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1

@@ -21,7 +21,7 @@ wait_for dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org
   { echo "the accessibility bus did not start"; exit 1; }
 (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$exe") >"$work/log" 2>&1 &
 # Debian's pyatspi is for the system's Python.
-if ! /usr/bin/python3 "$here/atspi_names.py"; then
+if ! /usr/bin/python3 "$here/atspi_names.py" "$(program_name "$exe")"; then
   cat "$work/log"
   exit 1
 fi

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
-"""Checks what a screen reader hears of korvena's input window over AT-SPI."""
+"""Checks what a screen reader hears of korvena's input window over AT-SPI.
+
+    atspi_names.py TITLE     the input window's title, the program's name
+"""
 import os
 import sys
 import time
@@ -42,7 +45,7 @@ def find_app(timeout=20.0):
         for app in desktop:
             if app is not None:
                 for window in app:
-                    if window is not None and window.name == "Корвена":
+                    if window is not None and window.name == sys.argv[1]:
                         return window
         time.sleep(0.2)
     return None

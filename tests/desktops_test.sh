@@ -84,7 +84,7 @@ mutter_x11() {
   /usr/bin/python3 "$here/taskbar.py" 48 >"$work/bar" 2>&1 &
   wait_for grep -q ready "$work/bar" || { skipped "the panel did not take its place" "$work/bar"; return; }
   (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$exe") >"$work/mutter-client.log" 2>&1 &
-  input=$(find_window '^Корвена$') || { echo "FAIL: no input window under mutter"; failed=$((failed + 1)); return; }
+  input=$(find_window "^$(program_name "$exe")\$") || { echo "FAIL: no input window under mutter"; failed=$((failed + 1)); return; }
   wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '" ||
     { skipped "mutter did not frame X11 windows here" "$work/mutter.log"; return; }
   # Held at its size: the size limits (WM_NORMAL_HINTS) name the height

@@ -534,7 +534,7 @@ void FormsTest::windowsOpenAtTheirPlacesAndSizes() {
     QVERIFY(Form1->frameGeometry().height() >= 470);
     QVERIFY(Form1->minimumSize().width() >= Form1->childrenRect().right() + 1);
     QVERIFY(Form1->minimumSize().height() >= Form1->childrenRect().bottom() + 1);
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Корвена"));
+    QCOMPARE(Form1->windowTitle(), korvena::Title());
     ClickDone();
     QTRY_VERIFY(Form2->isVisible());
     QCOMPARE(Form2->pos(), QPoint(142, 272));
@@ -832,7 +832,7 @@ void FormsTest::qtCallsAnswerAsPlatformCalls() {
 void FormsTest::windowsAndValuesAreAnnounced() {
     QAccessibleInterface* input = QAccessible::queryAccessibleInterface(Form1);
     QCOMPARE(input->role(), QAccessible::Window);
-    QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Корвена"));
+    QCOMPARE(input->text(QAccessible::Name), korvena::Title());
     QCOMPARE(QAccessible::queryAccessibleInterface(Form2)->role(), QAccessible::Window);
     // The days follow the bar in what it says.
     auto* bar = Find<plat::TrackBar>(Form1, "TrackBar1");

@@ -26,7 +26,7 @@ fail() {
   exit 1
 }
 
-input=$(find_window '^Корвена$' || true)
+input=$(find_window "^$(program_name "$exe")\$" || true)
 [ -n "$input" ] || fail "input window did not appear"
 xdotool windowactivate --sync "$input"
 

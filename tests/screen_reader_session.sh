@@ -66,7 +66,7 @@ mkdir "$work/prefs"
 WAIT_LIMIT=60 wait_for grep -q "SPEECH OUTPUT" "$log" || fail "Orca did not start (is another Orca running as this user?): $(cat "$work/orca.out")"
 
 (cd "$work" && exec "$exe") >"$work/app.log" 2>&1 &
-input=$(timeout 30 xdotool search --sync --onlyvisible --name '^Корвена$' | head -n 1 || true)
+input=$(timeout 30 xdotool search --sync --onlyvisible --name "^$(program_name "$exe")\$" | head -n 1 || true)
 [ -n "$input" ] || fail "input window did not appear"
 xdotool windowactivate --sync "$input"
 
@@ -128,7 +128,7 @@ done
 # window took the focus back from it.
 after=$(heard | tail -n +$((before + 1)))
 frames=$(printf '%s\n' "$after" | grep -cE "^Копирайте тези тагове в HEAD частта на Вашата страница (рамка|frame)\.$" || true)
-inputs=$(printf '%s\n' "$after" | grep -c "^Корвена" || true)
+inputs=$(printf '%s\n' "$after" | grep -c "^$(program_name "$exe")" || true)
 [ "$frames" -eq 1 ] || fail "the output window was announced $frames times"
 [ "$inputs" -eq 0 ] || fail "the input window took the focus back $inputs times"
 [ "$(xdotool getactivewindow)" != "$input" ] || fail "the input window is active"

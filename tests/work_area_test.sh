@@ -77,7 +77,7 @@ check() {
   fi
 }
 
-input=$(find_window '^Корвена$') || { echo "FAIL: no input window"; cat "$work/log"; exit 1; }
+input=$(find_window "^$(program_name "$exe")\$") || { echo "FAIL: no input window"; cat "$work/log"; exit 1; }
 wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '"
 wm_barrier "$input"
 read -r _ _ _ h < <(frame_of "$input")

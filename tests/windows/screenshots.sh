@@ -27,7 +27,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"
 start_wm
 (cd "$work" && exec "$here/wine-run.sh" "$exe") >"$work/log" 2>&1 &
 
-input=$(find_window '^Корвена$') || { echo "input window did not appear" >&2; cat "$work/log" >&2; exit 1; }
+input=$(find_window "^$(program_name "$exe")\$") || { echo "input window did not appear" >&2; cat "$work/log" >&2; exit 1; }
 xdotool windowactivate --sync "$input"
 wm_barrier "$input"
 settled_shot "$input" "$out/input-window.png"

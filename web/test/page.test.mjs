@@ -290,7 +290,7 @@ describe('the window as designed', () => {
     await page.click('#Label11');
     const help = await (await opened).page();
     await until(help, 'the help page has loaded', () => document.readyState === 'complete');
-    assert.equal(await help.title(), 'Корвена: помощ');
+    assert.equal(await help.title(), /<title>(.*)<\/title>/.exec(readFileSync(path.join(root, 'help/index.html'), 'utf8'))[1]);
     // Debian 13's Chromium now and then lets go of a tab's session once a
     // noopener tab has opened from it; a tab that is gone needs no closing.
     const closeTab = (p) => p.close().catch((e) => {
