@@ -30,7 +30,7 @@ python3 "$root/scripts/windows-notices.py" --linked "$build/korvena.linked.txt" 
   --out "$stage/LICENSES"
 # The installer keeps the times it finds, so each file gets the commit's.
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-python3 "$root/scripts/repro-zip.py" "$dist/$portable.zip" "$stage"
+python3 "$root/scripts/repro_zip.py" "$dist/$portable.zip" "$stage"
 # 7-Zip's deflate packs the same entries 3 % tighter than zlib's best, as
 # any unzip reads them; names, times and modes stay as written.
 advzip --recompress -3 --quiet "$dist/$portable.zip"

@@ -79,5 +79,5 @@ EOF
 
 rm -f "$out"
 # The same commit, the same bytes (the Debian tarballs are stored as they are).
-python3 "$root/scripts/repro-zip.py" "$out" "$top"
+python3 "$root/scripts/repro_zip.py" "$out" "$top"
 echo "windows-source: $(du -h "$out" | cut -f1) in $out"

@@ -20,7 +20,6 @@ import shutil
 import sys
 import textwrap
 import xml.etree.ElementTree as ET
-import zipfile
 
 DESIGN_DPI = 96
 POINTS_PER_INCH = 72
@@ -298,6 +297,8 @@ def picture_size(path):
 
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(SOURCE, 'scripts'))
+from repro_zip import write_zip  # noqa: E402  (the one zip writer)
 
 
 def page(form1, form2, author, name, version, style):
@@ -378,24 +379,6 @@ def site_files(out):
             yield os.path.relpath(os.path.join(folder, f), out).replace(os.sep, '/')
 
 
-def make_zip(out, zip_path, prefix):
-    """The folder as one zip, the same bytes for the same files."""
-    stamp = (1980, 1, 1, 0, 0, 0)
-    epoch = os.environ.get('SOURCE_DATE_EPOCH')
-    if epoch:
-        import time
-        stamp = time.gmtime(max(int(epoch), 315532800))[:6]
-    os.makedirs(os.path.dirname(zip_path), exist_ok=True)
-    with zipfile.ZipFile(zip_path + '.tmp', 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-        for rel in sorted(site_files(out)):
-            info = zipfile.ZipInfo(prefix + '/' + rel, stamp)
-            info.external_attr = 0o644 << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            with open(os.path.join(out, rel), 'rb') as f:
-                z.writestr(info, f.read())
-    os.replace(zip_path + '.tmp', zip_path)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--wasm-dir', required=True, help='folder of composer.js and composer.wasm')
@@ -470,7 +453,7 @@ def main():
     worker = worker.replace("['@SHELL@']", json.dumps(SHELL))
     write(os.path.join(out, 'sw.js'), worker)
 
-    make_zip(out, args.zip, 'korvena-%s-web' % version)
+    write_zip(args.zip, out, 'korvena-%s-web' % version)
     print('generate: %s made' % out)
 
 

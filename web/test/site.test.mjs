@@ -143,6 +143,7 @@ test('the zip holds the folder, file for file', () => {
   const listing = execFileSync('python3', ['-c', `
 import hashlib, sys, zipfile
 for info in zipfile.ZipFile(sys.argv[1]).infolist():
+    if info.is_dir(): continue
     data = zipfile.ZipFile(sys.argv[1]).read(info)
     print(info.filename.split('/', 1)[1], hashlib.sha256(data).hexdigest())`, zip]).toString().trim().split('\n').sort();
   const files = [];

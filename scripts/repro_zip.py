@@ -4,9 +4,12 @@
 """Zips a folder so that the same files always give the same bytes: entries
 in name order, every time SOURCE_DATE_EPOCH, permissions reduced to
 whether a file is executable, no owner or extra fields. Files that are
-compressed already (.xz, .gz, .bz2, .zip) are stored as they are.
+compressed already (.xz, .gz, .bz2, .zip) are stored as they are. Without
+SOURCE_DATE_EPOCH every time is the zip format's first, 1980-01-01. The
+Windows downloads, their source archive and the web page's zip are made
+by it.
 
-  repro-zip.py OUT.zip FOLDER     the zip holds FOLDER's name as its top
+  repro_zip.py OUT.zip FOLDER     the zip holds FOLDER's name as its top
 """
 import os
 import sys
@@ -17,17 +20,23 @@ from pathlib import Path
 STORED = (".xz", ".gz", ".bz2", ".zip")
 
 
-def main():
-    out, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    epoch = int(os.environ["SOURCE_DATE_EPOCH"])
+def write_zip(out, folder, top=None):
+    """Zips FOLDER into OUT under the name TOP (FOLDER's own by default)."""
+    out, folder = Path(out), Path(folder)
+    top = top or folder.name
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", 0))
     # Zip times have no zone and start in 1980; UTC, as every rebuild reads it.
     stamp = max(time.gmtime(epoch)[:6], (1980, 1, 1, 0, 0, 0))
-    paths = sorted([folder] + list(folder.rglob("*")),
-                   key=lambda p: p.relative_to(folder.parent).as_posix())
+    def name_of(path):
+        rel = path.relative_to(folder).as_posix()
+        return top if rel == "." else f"{top}/{rel}"
+
+    paths = sorted([folder] + list(folder.rglob("*")), key=name_of)
+    out.parent.mkdir(parents=True, exist_ok=True)
     tmp = out.with_name(out.name + ".part")
     with zipfile.ZipFile(tmp, "w") as z:
         for path in paths:
-            name = path.relative_to(folder.parent).as_posix()
+            name = name_of(path)
             if path.is_symlink():
                 sys.exit(f"repro-zip: {path} is a symbolic link; zips carry files only")
             if path.is_dir():
@@ -50,4 +59,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    write_zip(sys.argv[1], sys.argv[2])
