@@ -204,14 +204,15 @@ std::optional<QSize> Form::Frame() {
 #ifdef KORVENA_X11
     // X11: the window manager's own word, in screen pixels: it does not
     // scale its frame with the program, and counted in the program's larger
-    // pixels the frame would leave a band under the controls. Asked until
-    // the window manager has said, then again only when it changes it: the
-    // sooner the window knows, the less the window manager moves it.
+    // pixels the frame would leave a band under the controls. Asked once
+    // per native window, and again when the window manager sets or changes
+    // it (nativeEvent): a window manager that never says, or no window
+    // manager at all, costs one round trip, not one per move.
     if (xcb_connection_t* connection = X11Connection()) {
         if (!testAttribute(Qt::WA_WState_Created)) {
             return std::nullopt;
         }
-        if (!screenFrameAsked_ || !screenFrame_) {
+        if (!screenFrameAsked_) {
             screenFrame_ = AskFrameExtents(connection, static_cast<xcb_window_t>(winId()));
             screenFrameAsked_ = true;
         }
