@@ -17,6 +17,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
+#include "platform/memo.h"
 
 namespace {
 

@@ -27,13 +27,13 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
 void TForm1::Image2Click() {
     korvena::TTagRequest request;
     request.CharsetIndex = ui->ComboBox2->ItemIndex();
-    request.KeywordsText = plat::ToUtf8(ui->Edit3->text());
-    request.DescriptionText = plat::ToUtf8(ui->Memo1->Text());
+    request.KeywordsText = ui->Edit3->text().toStdString();
+    request.DescriptionText = ui->Memo1->Text().toStdString();
     request.RevisitDays = ui->TrackBar1->value();
     request.RobotsIndex = ui->ComboBox1->ItemIndex();
     request.CacheControlIndex = ui->ComboBox3->ItemIndex();
-    request.CopyrightText = plat::ToUtf8(ui->Edit4->text());
-    request.AuthorText = plat::ToUtf8(ui->Edit1->text());
+    request.CopyrightText = ui->Edit4->text().toStdString();
+    request.AuthorText = ui->Edit1->text().toStdString();
     emit TagsComposed(korvena::ComposeTags(request));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/form.h"
 
 namespace Ui {
 class TForm1;  // the controls, made from Unit1.ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/form.h"
 
 namespace Ui {
 class TForm2;  // the controls, made from Unit2.ui

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "platform/controls.h"
+#include "platform/combobox.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/label.h"
 #include "platform/trackbar.h"
 
 namespace plat {

@@ -14,7 +14,7 @@
 #include <QTranslator>
 
 #include "platform/accessible.h"
-#include "platform/controls.h"
+#include "platform/form.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // Drop-down boxes with an editable text part and rows of one height.
+#include "platform/combobox.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalBlocker>
-
-#include "platform/controls.h"
 
 namespace plat {
 

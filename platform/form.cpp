@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 // A window's own business apart from its size and place (form_geometry.cpp):
 // its background and the mouse moves over no control.
+#include "platform/form.h"
+
 #include <QMouseEvent>
 #include <QPalette>
-
-#include "platform/controls.h"
 
 namespace plat {
 
@@ -35,7 +35,5 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     }
     QWidget::mouseMoveEvent(event);
 }
-
-std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace plat

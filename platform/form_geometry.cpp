@@ -14,7 +14,7 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "platform/controls.h"
+#include "platform/form.h"
 
 namespace plat {
 

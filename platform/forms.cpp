@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "platform/combobox.h"
+#include "platform/form.h"
+#include "platform/label.h"
 
 namespace plat {
 

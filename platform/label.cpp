@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // Labels, and the click and mouse-move events that labels and pictures share.
+#include "platform/label.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "platform/controls.h"
+#include "platform/clickable.h"
 
 namespace plat {
 

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <array>
 
-#include "platform/controls.h"
+#include "platform/image.h"
 #include "platform/jpeg.h"
 
 namespace plat {

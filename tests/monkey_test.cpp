@@ -12,6 +12,10 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
+#include "platform/combobox.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/memo.h"
 #include "platform/trackbar.h"
 #include "tags/tags.h"
 
