@@ -45,7 +45,8 @@ void BeforeQt() {
 
 // Read as the format its name says: left to guess, Qt's image reader loads
 // every image format plug-in to ask each whether it knows the file, about a
-// millisecond of start-up spent before the first window for nothing.
+// millisecond of start-up spent before the first window for nothing. (So
+// not QIcon::addFile, which guesses the same way; the icon has one size.)
 QIcon ReadIcon(const QString& path) {
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);

@@ -33,7 +33,9 @@ void Image::setPicture(const QString& resource) {
 const QImage& Image::PictureFor(qreal pixelRatio) const {
     // The least dense picture at least as dense as the screen, so that it
     // is only ever scaled down; the densest where none is. The denser ones
-    // are read only when a screen asks for them: most never do.
+    // are read only when a screen asks for them: most never do. (Not
+    // QIcon::addFile per density: that decodes with Qt's JPEG plug-in, where
+    // the pictures are libjpeg's to decode, clipped, never scaled up.)
     static constexpr std::array<qreal, 2> kDenser{1.5, 2.0};
     const QImage* best = &image_;
     for (std::size_t i = 0; i < kDenser.size() && best->devicePixelRatio() < pixelRatio; ++i) {
@@ -55,6 +57,8 @@ void Image::setShortcut(const QKeySequence& keys) {
     shortcut_ = keys;
     // Keys go to the focused control, or to an open list's own window: only
     // a filter on the application sees them all before any control acts.
+    // (Not QShortcut: an open list's popup takes the keys from its window and
+    // picks on Enter with any modifier, so the filter would be needed anyway.)
     qApp->removeEventFilter(this);
     if (!shortcut_.isEmpty()) {
         qApp->installEventFilter(this);
