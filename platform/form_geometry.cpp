@@ -93,6 +93,12 @@ void Form::setPosition(QPoint place) {
     move(place);
 }
 
+// The frame as Qt knows it, in Qt's (logical) pixels, where windows are
+// placed; empty until the window system has said.
+static QSize QtFrame(const QWidget& window) {
+    return window.frameGeometry().size() - window.geometry().size();
+}
+
 static QRect WorkAreaAt(QPoint place) {
     const QScreen* display = QGuiApplication::screenAt(place);
     if (display == nullptr) {
@@ -113,8 +119,8 @@ void Form::setVisible(bool visible) {
     QWidget::setVisible(visible);
     // Where the frame is known as soon as the window is (Windows), a frame
     // larger than expected is brought inside too.
-    if (first && area.isValid() && frameGeometry() != geometry()) {
-        const QPoint place = PlaceInArea(*position_, frameGeometry().size(), area);
+    if (first && area.isValid() && !QtFrame(*this).isNull()) {
+        const QPoint place = PlaceInArea(*position_, size() + QtFrame(*this), area);
         if (place != pos()) {
             move(place);
         }
@@ -126,8 +132,8 @@ QSize Form::ExpectedOuterSize() const {
     // window already shown, as the window manager frames them all alike.
     QSize frame;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != this && other->isVisible() && other->frameGeometry() != other->geometry()) {
-            frame = other->frameGeometry().size() - other->geometry().size();
+        if (other != this && other->isVisible() && !QtFrame(*other).isNull()) {
+            frame = QtFrame(*other);
             break;
         }
     }
@@ -226,7 +232,7 @@ std::optional<QSize> Form::Frame() {
     // measure (KWin). Before an X11 window manager has framed the window,
     // none is the right guess: the window opens at its outer minimum, and
     // the window manager's word comes before it is placed.
-    const QSize margins = frameGeometry().size() - geometry().size();
+    const QSize margins = QtFrame(*this);
     if (margins.isEmpty() && CompositorDecidesSize()) {
         return std::nullopt;
     }
