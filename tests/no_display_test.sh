@@ -22,7 +22,8 @@ check() {
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM bash "$root/scripts/run.sh" "$build" 2>&1)
 check "run.sh" $? "$out"
 # -n: had the check not stopped make, nothing would be installed or built.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM make -s -n -C "$root" run 2>&1)
+# Under another make (the package build) make would also name its folder.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM make -s -n --no-print-directory -C "$root" run 2>&1)
 check "make run" $? "$out"
 echo "no display: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
