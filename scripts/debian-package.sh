@@ -9,7 +9,10 @@
 #
 # The source is the work tree as git sees it (committed or not, without
 # what .gitignore leaves out), copied to OUT/korvena-VERSION first, since
-# dpkg-buildpackage writes beside the tree it builds.
+# dpkg-buildpackage writes beside the tree it builds. Корвена is released
+# beyond Debian too (Windows, web), so the source package is "3.0 (quilt)":
+# the upstream tarball (everything but debian/) is made here, the same bytes
+# from the same tree.
 set -euo pipefail
 # Git knows a file only as executable or not: the source package's modes
 # follow from that, whatever the caller's umask.
@@ -17,7 +20,8 @@ umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
-tree="$out/korvena-$version"
+upstream=${version%-*}
+tree="$out/korvena-$upstream"
 
 rm -rf "$out"/korvena-* "$out"/korvena_* "$out"/korvena-dbgsym_*
 mkdir -p "$tree"
@@ -26,6 +30,11 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$root" --exclude=./build --exclude=./web/node_modules -cf - . | tar -x -C "$tree"
 fi
+epoch=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)
+tar -C "$out" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+  --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime --format=pax \
+  --exclude="korvena-$upstream/debian" -cf - "korvena-$upstream" |
+  xz -6 -T1 >"$out/korvena_$upstream.orig.tar.xz"
 
 (cd "$tree" && dpkg-buildpackage -us -uc --build=full)
 

@@ -44,7 +44,8 @@ case "$kind" in
     say "building the source and binary packages again in $again/deb"
     bash "$root/scripts/debian-package.sh" "$again/deb" > "$again/deb.log" 2>&1 ||
       { tail -n 40 "$again/deb.log"; exit 1; }
-    compare "$root/build/package" "$again/deb" "korvena_$version.dsc" "korvena_$version.tar.xz" \
+    compare "$root/build/package" "$again/deb" "korvena_$version.dsc" "korvena_${version%-*}.orig.tar.xz" \
+      "korvena_$version.debian.tar.xz" \
       "korvena_${version}_$arch.deb" "korvena-dbgsym_${version}_$arch.deb"
     ;;
   windows)

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # The release date that the AppStream file, the manual page and the identity
-# carry, read from changelog trailers of every shape of day and month.
+# carry, read from changelog trailers of every shape of day and month; and
+# the version, without Debian's revision.
 #   cmake -DWORK=<folder> -P release_date.cmake
 set(cases
   "Sat, 05 Dec 2026|2026-12-05"
@@ -18,8 +19,11 @@ foreach(case IN LISTS cases)
   list(GET case 1 expected)
   set(KORVENA_CHANGELOG ${WORK}/changelog)
   file(WRITE ${KORVENA_CHANGELOG}
-       "korvena (1.2.3) unstable; urgency=medium\n\n  * An entry.\n\n -- A <a@b.example>  ${date} 12:00:00 +0000\n")
+       "korvena (1.2.3-1) unstable; urgency=medium\n\n  * An entry.\n\n -- A <a@b.example>  ${date} 12:00:00 +0000\n")
   include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Version.cmake)
+  if(NOT KORVENA_VERSION STREQUAL "1.2.3")
+    string(APPEND failures "\n  'korvena (1.2.3-1)' gave version '${KORVENA_VERSION}'")
+  endif()
   if(NOT KORVENA_RELEASE_DATE STREQUAL expected)
     string(APPEND failures "\n  '${date}' gave '${KORVENA_RELEASE_DATE}', not '${expected}'")
   endif()
