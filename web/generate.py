@@ -43,6 +43,55 @@ FIELDS = {
 }
 # Where the two links lead.
 LINKS = {'Label11': 'help/index.html', 'Label12': None}  # None: the author's address
+
+# Every kind of control the windows' definitions use, with what the page
+# makes of each property they may set: 'page' properties become the page's
+# markup or style; 'desktop' ones matter to the desktop alone (a pointer's
+# shape, a track bar's own drawing, the rows of a list the browser draws);
+# 'refused' ones the page cannot give this kind (a key on a picture that is
+# no button).
+# A kind or property missing here stops the build (check_definition), and
+# tests/web_vocabulary_test.py holds the table to the platform layer's
+# properties, so a new one cannot render wrong unnoticed.
+_LABEL = {'page': {'geometry', 'text', 'buddy', 'toolTip', 'showHint', 'designFont', 'textColor'},
+          'desktop': set()}
+_IMAGE = {'page': {'geometry', 'picture', 'accessibleName', 'showHint'}, 'desktop': set(),
+          'refused': {'shortcut'}}
+KINDS = {
+    'plat::Form': {'page': {'windowTitle', 'toolTip', 'showHint', 'designFont', 'labelFont',
+                            'comboText', 'palette', 'color', 'fixedClientSize',
+                            'outerMinimumSize', 'activeControl', 'position'},
+                   'desktop': set()},
+    'QLineEdit': {'page': {'geometry'}, 'desktop': set()},
+    'plat::Memo': {'page': {'geometry'}, 'desktop': {'plainText'}},
+    'plat::ComboBox': {'page': {'geometry', 'designFont', 'text', 'showHint'},
+                       'desktop': {'cursor', 'itemHeight'}},
+    'plat::TrackBar': {'page': {'geometry', 'maximum', 'pageStep', 'singleStep', 'showHint', 'unit'},
+                       'desktop': {'cursor', 'orientation', 'selectionStart', 'selectionEnd',
+                                   'thumbLength'}},
+    'plat::Image': _IMAGE,
+    'plat::ButtonImage': {'page': _IMAGE['page'] | {'shortcut', 'accessibleDescription'},
+                          'desktop': set()},
+    'plat::Label': _LABEL,
+    'plat::LinkLabel': _LABEL,
+}
+
+
+def check_definition(path):
+    """Stops the build where a window's definition uses a kind of control
+    or a property the page does not know what to make of."""
+    root = ET.parse(path).getroot()
+    window = root.find('widget')
+    for w in [window] + window.findall('widget'):
+        kind = KINDS.get(w.get('class'))
+        if kind is None:
+            raise SystemExit('generate: %s: %s is a %s, a kind of control the page does not know'
+                             % (path, w.get('name'), w.get('class')))
+        for p in w.findall('property'):
+            if p.get('name') not in kind['page'] | kind['desktop']:  # refused ones too
+                raise SystemExit('generate: %s: %s sets %s, which the page does not know what to '
+                                 'make of (KINDS in web/generate.py)' % (path, w.get('name'),
+                                                                        p.get('name')))
 # Picture resources of the desktop build and the files that hold them, by
 # density. The 1x banner is the help page's own.
 PICTURES = {
@@ -174,10 +223,10 @@ class Form:
             r = rect(w)
             kind = w.get('class')
             decl = ['left: %dpx' % r['x'], 'top: %dpx' % r['y']]
-            if kind not in ('plat::Label', 'plat::LinkLabel'):  # labels size themselves to their text
+            if KINDS.get(kind) is not _LABEL:  # labels size themselves to their text
                 decl += ['width: %dpx' % r['width'], 'height: %dpx' % r['height']]
             font = css_font(w, self.substitutes)
-            if not font and kind in ('plat::Label', 'plat::LinkLabel'):
+            if not font and KINDS.get(kind) is _LABEL:
                 font = self.label_font
             if font:
                 decl.append('font: ' + font)
@@ -395,6 +444,8 @@ def main():
     substitutes = read_substitutes(os.path.join(SOURCE, 'res/font-substitutes.txt'))
     with open(args.lists, encoding='utf-8') as f:
         lists = json.load(f)
+    for ui in ('forms/Unit1.ui', 'forms/Unit2.ui'):
+        check_definition(os.path.join(SOURCE, ui))
     form1 = Form(os.path.join(SOURCE, 'forms/Unit1.ui'), substitutes, lists)
     form2 = Form(os.path.join(SOURCE, 'forms/Unit2.ui'), substitutes, lists)
 
