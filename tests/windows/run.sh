@@ -42,6 +42,8 @@ step "test programs" ctest --test-dir "$build" --output-on-failure --timeout 300
 step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
   bash "$root/tests/real_window_test.sh" "$build/app/korvena.exe"
 
+step "screen reader (UI Automation)" env KORVENA_IN_XVFB=1 bash "$here/uia_test.sh" "$build"
+
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe" \
   "$build/identity.json"
 
