@@ -99,10 +99,12 @@ PICTURES = {
     ':/res/done.jpg': {'1': 'res/done.jpg', '1.5': 'res/done@1.5x.jpg', '2': 'res/done@2x.jpg'},
 }
 ICONS = {32: 'res/icon.png', 192: 'res/icon-192.png', 512: 'res/icon-512.png'}
-# What the first visit must have to work offline afterwards; the rest (the
-# denser pictures, the help page) is kept as it is first fetched.
+# What the first visit stores to work offline afterwards: the page, the
+# help page with its pictures, and the icons. The pictures drawn for a
+# denser screen are stored as the page names the ones it shows.
 SHELL = ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
-         'help/banner.jpg', 'res/done.jpg', 'res/icon.png']
+         'help/banner.jpg', 'res/done.jpg', 'res/icon.png', 'res/icon-192.png', 'res/icon-512.png',
+         'help/index.html', 'help/form1.png']
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' %s; "
           "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
           "object-src 'none'; base-uri 'none'; form-action 'none'")
@@ -386,6 +388,7 @@ def page(form1, form2, author, name, version, style):
     </div>
   </section>
 </main>
+<p id="update" role="status" hidden>Има нова версия на страницата: презаредете я, за да я видите.</p>
 </body>
 </html>
 '''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title),

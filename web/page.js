@@ -104,7 +104,21 @@ fitWidth();
 TrackBar1Change();
 
 // Offline use starts once this visit has what it needs, so that the
-// worker's downloads do not compete with the page's own.
+// worker's downloads do not compete with the page's own. The worker then
+// keeps the pictures this screen shows, at its density.
 if ('serviceWorker' in navigator) {
-  composer.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+  const updating = Boolean(navigator.serviceWorker.controller);
+  composer
+    .then(() => navigator.serviceWorker.register('sw.js'))
+    .then(() => navigator.serviceWorker.ready)
+    .then((registration) => {
+      const pictures = [...document.images].map((image) => image.currentSrc).filter(Boolean);
+      registration.active?.postMessage({ keep: pictures });
+    })
+    .catch(() => {});
+  // A new build's worker takes over a page the old one served: say so, and
+  // a reload shows the new page.
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (updating) $('update').hidden = false;
+  });
 }

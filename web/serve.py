@@ -4,7 +4,9 @@
 """Serves the web page's folder on the loopback address, as any static host
 would: `make web-run`, and the web tests and benchmark (port 0 takes a free
 port; the first line printed says which). With --prefix the folder is served
-under that path only, as a host serves a site in a sub-folder."""
+under that path only, as a host serves a site in a sub-folder; with --plain
+it sends no Cache-Control, as Python's own server, nginx and most static
+hosts do by default (Last-Modified only)."""
 import argparse
 import errno
 import functools
@@ -29,6 +31,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     log_file = None
     prefix = '/'
+    plain = False
 
     def inside(self):
         return (urllib.parse.urlsplit(self.path).path + '/').startswith(self.prefix)
@@ -46,7 +49,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         # Revalidate on every visit, so that a new build is seen at once.
-        self.send_header('Cache-Control', 'no-cache')
+        if not self.plain:
+            self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
     def log_message(self, format, *args):
@@ -60,7 +64,9 @@ def main():
     ap.add_argument('--port', type=int, default=8000)
     ap.add_argument('--log', help='write each request to this file')
     ap.add_argument('--prefix', default='/', help='the path to serve the folder under (/korvena/, say)')
+    ap.add_argument('--plain', action='store_true', help='send no Cache-Control, as plain static hosts')
     args = ap.parse_args()
+    Handler.plain = args.plain
     Handler.log_file = open(args.log, 'a', encoding='utf-8') if args.log else None
     Handler.prefix = '/' + args.prefix.strip('/') + '/' if args.prefix.strip('/') else '/'
     handler = functools.partial(Handler, directory=args.folder)

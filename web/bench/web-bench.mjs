@@ -39,7 +39,9 @@ async function firstVisitWeight() {
   for (const line of readFileSync(log, 'utf8').split('\n')) {
     const match = /"GET ([^ ?]+)[^"]*" 200/.exec(line);
     if (!match) continue;
-    const file = match[1].endsWith('/') ? `${match[1]}index.html` : match[1];
+    // Paths as the site's own, below the folder it is served under.
+    const served = match[1].slice(new URL(server.url).pathname.length - 1);
+    const file = served.endsWith('/') ? `${served}index.html` : served;
     const bytes = readFileSync(path.join(site, decodeURIComponent(file)));
     sent.set(file, { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
   }

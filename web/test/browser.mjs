@@ -18,9 +18,10 @@ export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/we
 // Serves `folder` with the project's own server, in a sub-folder as hosts
 // often do (so nothing may resolve against the server's root); resolves to
 // its address and a close() that resolves once the server has ended.
-export function serve(folder = site, { log, prefix = '/korvena/' } = {}) {
+export function serve(folder = site, { log, prefix = '/korvena/', plain = false } = {}) {
   const args = [path.join(root, 'web/serve.py'), folder, '--port', '0', '--prefix', prefix];
   if (log) args.push('--log', log);
+  if (plain) args.push('--plain');
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   process.on('exit', () => server.kill());
   return new Promise((resolve, reject) => {

@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -68,6 +69,68 @@ test('after one visit the page works with the server gone, and no request leaves
   assert.deepEqual(requests.filter((url) => !url.startsWith(origin) && !url.startsWith('data:')), []);
   assert.deepEqual(violations, []);
   await page.close();
+});
+
+// Waits until the service worker controls the page and its cache holds
+// every one of `files` (relative to the page).
+const stored = (page, what, files) => until(page, what, async (names) => {
+  await navigator.serviceWorker.ready;
+  if (!navigator.serviceWorker.controller) return false;
+  const [name] = await caches.keys();
+  const cache = name && (await caches.open(name));
+  return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
+}, files);
+
+test('after one visit on a dense screen, the server gone: its pictures, the help page and its picture', { timeout: 60000 }, async () => {
+  const server = await serve();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 2 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await stored(page, 'the worker keeps the pictures drawn at density 2 and the help page',
+    ['res/banner@2x.jpg', 'res/done@2x.jpg', 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
+  await server.close();
+  await page.reload({ waitUntil: 'load' });
+  const pictures = await page.$$eval('img', (images) => images.map((i) => [i.currentSrc.replace(/^.*\//, ''), i.naturalWidth > 0]));
+  assert.ok(pictures.some(([file]) => file === 'banner@2x.jpg') && pictures.some(([file]) => file === 'done@2x.jpg'), JSON.stringify(pictures));
+  assert.deepEqual(pictures.filter(([, shown]) => !shown), [], 'every picture is shown offline');
+  const help = await browser.newPage();
+  await help.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
+  assert.match(await help.title(), /помощ/);
+  assert.deepEqual(await help.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.src)), []);
+  await help.close();
+  await page.close();
+});
+
+test('a rebuilt site reaches a returning visitor within two loads, from a server with no cache headers', { timeout: 60000 }, async () => {
+  // The site as a plain host has it: files a month old, no Cache-Control.
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
+  cpSync(site, folder, { recursive: true });
+  const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+  const age = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => {
+    const file = path.join(dir, e.name);
+    if (e.isDirectory()) age(file);
+    utimesSync(file, monthAgo, monthAgo);
+  });
+  age(folder);
+  const server = await serve(folder, { plain: true });
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await stored(page, 'the first visit is kept', ['./']);
+  await page.reload({ waitUntil: 'load' }); // from the worker, with the browser's HTTP cache warm
+  // The rebuild: a changed page, and the worker named after the new contents.
+  const index = path.join(folder, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('</head>', '<meta name="build" content="2">\n</head>'));
+  const worker = path.join(folder, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"korvena-[0-9a-f]+"/, '"korvena-rebuilt"'));
+  await page.reload({ waitUntil: 'load' });
+  await until(page, 'the page says a new version is ready', () => !document.getElementById('update').hidden);
+  assert.match(await page.$eval('#update', (p) => p.textContent), /нова версия/);
+  await page.reload({ waitUntil: 'load' });
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content), '2',
+    'the second load shows the rebuilt page');
+  await page.close();
+  await server.close();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 test('axe-core finds nothing to mend, with the output window closed and open', async () => {
