@@ -23,7 +23,13 @@ fuzz=(cmake make clang libclang-rt-14-dev)
 # speech-dispatcher and espeak-ng.
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
       xvfb xauth xdotool xclip openbox at-spi2-core dbus python3-pyatspi)
-package=("${run[@]}" build-essential dpkg-dev debhelper lintian)
+# What dpkg-buildpackage checks for: debian/control's Build-Depends (the
+# tests at package build included), read from there, without versions and
+# build profiles; debhelper-compat is debhelper's.
+mapfile -t build_depends < <(sed -n '/^Build-Depends:/,/^[A-Z][a-z-]*:/{/^Build-Depends:/p;/^ /p}' \
+  "$(dirname "$0")/../debian/control" | sed 's/^Build-Depends://; s/([^)]*)//g; s/<[^>]*>//g' |
+  tr ',' '\n' | tr -d ' \t' | sed 's/^debhelper-compat$/debhelper/' | grep -v '^$')
+package=("${run[@]}" build-essential dpkg-dev lintian "${build_depends[@]}")
 windows=(cmake ninja-build nasm dpkg-dev patch g++-mingw-w64-x86-64-posix clang-14 lld-14 llvm-14
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
          wine64 nsis advancecomp python3 python3-pefile unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
