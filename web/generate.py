@@ -323,7 +323,10 @@ def placement(form1, form2):
     dx = form2.position[0] - form1.position[0]
     dy = form2.position[1] - form1.position[1]
     half = form1.outer_width // 2
+    done = rect(next(w for w in form1.widgets if w.get('class') == 'plat::ButtonImage'))
     return '\n'.join([
+        '#failure { left: %dpx; top: %dpx; min-height: %dpx; width: %dpx; }' % (
+            done['x'], done['y'], done['height'], form1.client[0] - done['x']),
         '#%s { zoom: var(--zoom1, 1); left: max(0px, calc(50%% - %dpx)); top: %dpx; }' % (
             form1.name, half, top),
         '#%s { zoom: var(--zoom2, 1); left: max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx))); '
@@ -374,11 +377,13 @@ def page(form1, form2, author, name, version, style):
 <script type="module" src="page.js"></script>
 </head>
 <body>
+<noscript><p class="noscript">Тази страница работи с JavaScript: включете го в браузъра, за да я ползвате.</p></noscript>
 <main>
   <section class="window" id="{name1}" data-width="{width1}" aria-labelledby="{name1}-caption">
     <h1 class="caption" id="{name1}-caption"><img src="res/icon.png" width="16" height="16" alt="">{title}</h1>
     <div class="client">
 {body1}
+      <p id="failure" role="alert" hidden></p>
     </div>
   </section>
   <section class="window" id="{name2}" data-width="{width2}" aria-labelledby="{name2}-caption" hidden>

@@ -14,7 +14,19 @@ const trackBar = $('TrackBar1');
 // take input at once, and a Done pressed before the composer is ready
 // waits for it.
 const afterFirstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-const composer = afterFirstFrame.then(() => import('./composer.js')).then((module) => module.default());
+const composer = afterFirstFrame.then(() => {
+  if (typeof WebAssembly !== 'object') throw new Error('no WebAssembly');
+  return import('./composer.js');
+}).then((module) => module.default());
+// A composer that cannot load is said where Done is, instead of Done doing
+// nothing.
+composer.catch(() => {
+  const failure = $('failure');
+  failure.textContent = typeof WebAssembly === 'object'
+    ? 'Съставителят на таговете не се зареди. Проверете връзката и презаредете страницата.'
+    : 'Този браузър не поддържа WebAssembly, без което страницата не може да състави тагове.';
+  failure.hidden = false;
+});
 // When the page takes its first request; the benchmark reads this mark.
 composer.then(() => performance.mark('korvena-ready'), () => {});
 
@@ -37,7 +49,8 @@ function readRequest() {
 
 async function Image2Click() {
   const request = readRequest();
-  const module = await composer;
+  const module = await composer.catch(() => null);
+  if (!module) return; // said where Done is
   const start = performance.now();
   const lines = composeTags(module, request);
   performance.measure('korvena-compose', { start });

@@ -4,10 +4,11 @@
 // typing, picking, sliding, Ctrl+Enter or a click on Done, reading the
 // output box; by keyboard alone; on a small screen, a phone and a dense one.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, root, serve, until } from './browser.mjs';
+import { launch, openPage, root, serve, site, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -148,6 +149,61 @@ describe('a request end to end', () => {
     await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     assert.equal(await output(page), desktopText({ DescriptionText: description }));
     await page.close();
+  });
+});
+
+describe('long text and failures', () => {
+  test('text boxes scroll with the wheel where their text overflows, the output box too', async () => {
+    const page = await openPage(browser, server.url);
+    const lines = Array.from({ length: 60 }, (_, i) => `ред ${i + 1}`).join('\n');
+    await page.$eval('#Memo1', (memo, text) => { memo.value = text; }, lines);
+    for (const id of ['Memo1', 'Form2-Memo1']) {
+      if (id === 'Form2-Memo1') {
+        await typeInto(page, 'Edit1', 'Автор');
+        await page.click('#Image2');
+        await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+      }
+      const box = await (await page.$(`#${id}`)).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.wheel({ deltaY: 4000 });
+      await until(page, `${id} scrolled to its end`, (which) => {
+        const b = document.getElementById(which);
+        return b.scrollTop > 0 && b.scrollTop + b.clientHeight >= b.scrollHeight - 1;
+      }, id);
+    }
+    // The last line of the output, the author's, can be reached.
+    assert.match(await output(page), /<META name="Author" content="Автор">\n$/);
+    await page.close();
+  });
+
+  test('a composer that cannot load is said where Done is, and Done then does nothing', async () => {
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
+    cpSync(site, folder, { recursive: true });
+    rmSync(path.join(folder, 'composer.wasm'));
+    const broken = await serve(folder);
+    const page = await browser.newPage();
+    await page.goto(broken.url, { waitUntil: 'load' });
+    await until(page, 'the page says the composer did not load', () => !document.getElementById('failure').hidden);
+    assert.match(await page.$eval('#failure', (p) => p.textContent), /не се зареди/);
+    await page.click('#Image2', { offset: { x: 5, y: 5 } }).catch(() => {});
+    assert.equal(await outputShown(page), false);
+    await page.close();
+    await broken.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  test('a browser without WebAssembly is told so, and without JavaScript the page says it needs it', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await until(page, 'the page says WebAssembly is missing', () => !document.getElementById('failure').hidden);
+    assert.match(await page.$eval('#failure', (p) => p.textContent), /WebAssembly/);
+    await page.close();
+    const quiet = await browser.newPage();
+    await quiet.setJavaScriptEnabled(false);
+    await quiet.goto(server.url, { waitUntil: 'load' });
+    assert.match(await quiet.evaluate(() => document.body.innerText), /работи с JavaScript/);
+    await quiet.close();
   });
 });
 
