@@ -97,6 +97,37 @@ function keyDown(event) {
   }
 }
 
+// A window moves by its caption, with the mouse or a finger, and never
+// leaves the page: its caption stays where it can be taken again.
+function moveByCaption(form) {
+  const caption = form.querySelector('.caption');
+  // A finger near the caption's edge is taken by the text box below unless
+  // the caption, too, answers clicks (Chromium's touch adjustment).
+  caption.addEventListener('click', () => {});
+  caption.addEventListener('pointerdown', (down) => {
+    if (down.button !== 0 || down.target.closest('button')) return;
+    down.preventDefault();
+    caption.setPointerCapture(down.pointerId);
+    const zoom = Number(getComputedStyle(form).zoom) || 1;
+    const start = form.getBoundingClientRect();
+    const page = document.documentElement;
+    const move = (event) => {
+      const left = Math.min(Math.max(0, start.left + event.clientX - down.clientX), page.clientWidth - start.width);
+      const top = Math.min(Math.max(0, start.top + event.clientY - down.clientY), page.clientHeight - start.height);
+      form.style.left = `${(Math.max(0, left) + page.scrollLeft) / zoom}px`;
+      form.style.top = `${(Math.max(0, top) + page.scrollTop) / zoom}px`;
+    };
+    const end = () => {
+      caption.removeEventListener('pointermove', move);
+      caption.removeEventListener('pointerup', end);
+      caption.removeEventListener('pointercancel', end);
+    };
+    caption.addEventListener('pointermove', move);
+    caption.addEventListener('pointerup', end);
+    caption.addEventListener('pointercancel', end);
+  });
+}
+
 // A window wider than the page (a phone) is scaled down to its width.
 function fitWidth() {
   const page = document.documentElement.clientWidth;
@@ -110,6 +141,7 @@ $('Image2').addEventListener('click', Image2Click);
 trackBar.addEventListener('input', TrackBar1Change);
 trackBar.addEventListener('keydown', TrackBar1KeyDown);
 form2.querySelector('.close').addEventListener('click', closeOutput);
+moveByCaption(form2);
 document.addEventListener('keydown', keyDown);
 window.addEventListener('resize', fitWidth);
 fitWidth();

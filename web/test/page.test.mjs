@@ -120,6 +120,39 @@ describe('a request end to end', () => {
     await page.close();
   });
 
+  test('the output window moves by its caption, by mouse and by touch, and stays on the page', async () => {
+    const page = await openPage(browser, server.url, { width: 1366, height: 768, hasTouch: true });
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    const where = async () => (await page.$('#Form2')).boundingBox();
+    const caption = async () => {
+      const box = await (await page.$('#Form2 .caption span')).boundingBox();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    };
+    const before = await where();
+    let [x, y] = await caption();
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x - 150, y + 60, { steps: 5 });
+    await page.mouse.up();
+    const moved = await where();
+    assert.deepEqual([Math.round(moved.x - before.x), Math.round(moved.y - before.y)], [-150, 60]);
+    [x, y] = await caption();
+    const touch = await page.touchscreen.touchStart(x, y);
+    for (let step = 1; step <= 4; ++step) await touch.move(x + 10 * step, y + 7.5 * step);
+    await touch.end();
+    const touched = await where();
+    assert.deepEqual([Math.round(touched.x - moved.x), Math.round(touched.y - moved.y)], [40, 30]);
+    [x, y] = await caption();
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 3000, y + 3000, { steps: 3 });
+    await page.mouse.up();
+    const kept = await where();
+    assert.ok(kept.x >= 0 && kept.y >= 0 && kept.x + kept.width <= 1366.5 && kept.y + kept.height <= 768.5, JSON.stringify(kept));
+    await page.close();
+  });
+
   test('the box\'s own text is no entry: only a picked entry gives a line', async () => {
     const page = await openPage(browser, server.url);
     await page.select('#ComboBox3', '2');
