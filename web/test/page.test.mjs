@@ -153,6 +153,18 @@ describe('a request end to end', () => {
     await page.close();
   });
 
+  test('the close button takes a click on 24 x 24 px, its edges included', async () => {
+    const page = await openPage(browser, server.url);
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    const box = await (await page.$('#Form2 .close')).boundingBox();
+    assert.ok(box.width >= 24 && box.height >= 24, JSON.stringify(box));
+    // The corner below and left, over the text box's edge: the button's.
+    await page.mouse.click(box.x + 1, box.y + box.height - 1);
+    assert.equal(await outputShown(page), false);
+    await page.close();
+  });
+
   test('the box\'s own text is no entry: only a picked entry gives a line', async () => {
     const page = await openPage(browser, server.url);
     await page.select('#ComboBox3', '2');
