@@ -208,6 +208,16 @@ class Form:
         # Both windows have a Memo1: the page's ids stay unique by naming
         # the second window's controls after it.
         self.prefix = '' if self.name == 'Form1' else self.name + '-'
+        # What describes a field to a screen reader, and shows as its tip on
+        # focus: the own tip of a label that names it, else the field's own.
+        self.described = {}
+        for w in self.widgets:
+            buddy = text_prop(w, 'buddy')
+            if buddy and text_prop(w, 'toolTip') and self.tip(w):
+                self.described[buddy] = self.tip(w)
+        for w in self.widgets:
+            if w.get('name') in FIELDS and w.get('name') not in self.described and self.tip(w):
+                self.described[w.get('name')] = self.tip(w)
 
     def tip(self, w):
         """The tip a control shows: its own, or the window's when it only
@@ -236,9 +246,23 @@ class Form:
             if colour:
                 decl.append('color: ' + colour)
             rules.append('#%s%s { %s; }' % (self.prefix, w.get('name'), '; '.join(decl)))
+            if w.get('name') in self.described:
+                rules.append('#%s%s-tip { left: %dpx; top: %dpx; }' % (
+                    self.prefix, w.get('name'), r['x'], r['y'] + r['height'] + 2))
         return '\n'.join(rules)
 
     def control(self, w, author):
+        html_ = self.bare_control(w, author)
+        name = self.prefix + w.get('name')
+        description = self.described.get(w.get('name'))
+        if not description:
+            return html_
+        # The first tag of the field gets its description; the tip follows it.
+        end = html_.index('>')
+        return ('%s aria-describedby="%s-tip"%s<span class="tip" id="%s-tip" role="tooltip" hidden>%s</span>'
+                % (html_[:end], name, html_[end:], name, esc(description)))
+
+    def bare_control(self, w, author):
         kind, name = w.get('class'), self.prefix + w.get('name')
         field, entries = FIELDS.get(name, (None, None)) if not self.prefix else (None, None)
         data = ' data-field="%s"' % field if field else ''

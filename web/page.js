@@ -137,6 +137,18 @@ function fitWidth() {
   }
 }
 
+// A field's tip shows while the field has the focus from the keyboard or a
+// finger, as the mouse shows the labels' tips on hover. (Not on the focus
+// the page starts with: that one no key or finger gave.)
+let tipsWanted = false;
+document.addEventListener('keydown', () => { tipsWanted = true; }, true);
+document.addEventListener('pointerdown', (event) => { tipsWanted = event.pointerType === 'touch'; }, true);
+for (const field of form1.querySelectorAll('[aria-describedby$="-tip"]')) {
+  const tip = $(field.getAttribute('aria-describedby'));
+  field.addEventListener('focus', () => { tip.hidden = !tipsWanted; });
+  field.addEventListener('blur', () => { tip.hidden = true; });
+}
+
 $('Image2').addEventListener('click', Image2Click);
 trackBar.addEventListener('input', TrackBar1Change);
 trackBar.addEventListener('keydown', TrackBar1KeyDown);

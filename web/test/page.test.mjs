@@ -264,6 +264,22 @@ describe('by keyboard alone', () => {
     await page.close();
   });
 
+  test('a field\'s tip shows while it has the focus from the keyboard or a finger, not from the mouse', async () => {
+    const page = await openPage(browser, server.url, { width: 1366, height: 768, hasTouch: true });
+    const shown = () => page.$$eval('.tip', (tips) => tips.filter((t) => !t.hidden).map((t) => t.id));
+    assert.deepEqual(await shown(), [], 'none as the page opens');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await shown(), ['Edit3-tip']);
+    const field = await (await page.$('#Edit3')).boundingBox();
+    const tip = await (await page.$('#Edit3-tip')).boundingBox();
+    assert.ok(tip.y >= field.y + field.height && Math.abs(tip.x - field.x) < 1, 'below its field');
+    await page.click('#Edit4');
+    assert.deepEqual(await shown(), [], 'not for a click');
+    await page.tap('#Memo1');
+    assert.deepEqual(await shown(), ['Memo1-tip'], 'for a finger');
+    await page.close();
+  });
+
   test('a whole request: Tab, type, pick with arrows, slide with arrows and Page Up, Ctrl+Enter', async () => {
     const page = await openPage(browser, server.url);
     await page.keyboard.type('Web Studio');          // Edit1
@@ -414,6 +430,15 @@ describe('the window as designed', () => {
     for (const [id, role, name] of rows) {
       const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
       assert.deepEqual([node.role, node.name], [role, name], id);
+    }
+    // Each field is described by its tip, as tests/announced.tsv has it.
+    const table = readFileSync(path.join(root, 'tests/announced.tsv'), 'utf8').split('\n')
+      .filter((row) => row && !row.startsWith('#')).map((row) => row.split('\t'));
+    for (const [id, role, , description] of table) {
+      if (!['text', 'combo box', 'slider'].includes(role) || description === '-') continue;
+      const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
+      // (The browser trims the text, as it does every accessible name.)
+      assert.equal(node.description ?? '', description.trim(), `${id}'s description`);
     }
     const done = await page.accessibility.snapshot({ root: await page.$('#Image2'), interestingOnly: false });
     assert.match(done.description ?? '', /Ctrl\+Enter/);
