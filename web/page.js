@@ -94,6 +94,13 @@ function keyDown(event) {
     Image2Click();
   } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {
     closeOutput();
+  } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && form2.contains(document.activeElement)) {
+    // Tab goes round the output window's own controls, as in a window of
+    // its own; it does not walk onto the fields the window covers.
+    const stops = [...form2.querySelectorAll('textarea, button')];
+    const next = stops.indexOf(document.activeElement) + (event.shiftKey ? -1 : 1);
+    event.preventDefault();
+    stops[(next + stops.length) % stops.length].focus();
   }
 }
 

@@ -153,6 +153,23 @@ describe('a request end to end', () => {
     await page.close();
   });
 
+  test('Tab goes round the output window\'s own controls while it has the focus', async () => {
+    const page = await openPage(browser, server.url);
+    await pressDone(page);
+    await until(page, 'the output box has the focus', () => document.activeElement.id === 'Form2-Memo1');
+    const order = [];
+    for (const key of ['Tab', 'Tab', 'Tab']) {
+      await page.keyboard.press(key);
+      order.push(await page.evaluate(() => document.activeElement.className || document.activeElement.id));
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    order.push(await page.evaluate(() => document.activeElement.className || document.activeElement.id));
+    assert.deepEqual(order, ['close', 'Form2-Memo1', 'close', 'Form2-Memo1']);
+    await page.close();
+  });
+
   test('the close button takes a click on 24 x 24 px, its edges included', async () => {
     const page = await openPage(browser, server.url);
     await page.click('#Image2');
