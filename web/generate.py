@@ -324,10 +324,22 @@ class Form:
         order (the order Tab follows is the order of the page), then the
         rest in the definition's order."""
         by_name = {w.get('name'): w for w in self.widgets}
+        # A text that stands on a field's row after it (the track bar's day
+        # readout and unit) follows the field, as a reader meets it.
+        beside = {}
+        for w in self.widgets:
+            if w.get('class') != 'plat::Label' or text_prop(w, 'buddy') or w.get('name') in LINKS:
+                continue
+            r = rect(w)
+            for stop in self.tabstops:
+                f = rect(by_name[stop])
+                if r['x'] >= f['x'] + f['width'] and r['y'] < f['y'] + f['height'] and f['y'] < r['y'] + r['height']:
+                    beside.setdefault(stop, []).append(w)
         order = []
         for stop in self.tabstops:
             order += [w for w in self.widgets if text_prop(w, 'buddy') == stop]
             order.append(by_name[stop])
+            order += beside.get(stop, [])
         picked = {w.get('name') for w in order}
         rest = [w for w in self.widgets if w.get('name') not in picked]
         # Pictures and texts first, links and Done last, as a reader meets them.
@@ -340,9 +352,8 @@ class Form:
 
 def placement(form1, form2):
     """The input window centred near the top of the page, the output window
-    where the desktop puts it beside the input window; each moved left, no
-    more than needed, to stay on a narrow page, and scaled down (--zoom1,
-    --zoom2, set by the page's script) where the page is narrower still."""
+    where the desktop puts it beside the input window, each moved left, no
+    more than needed, to stay on a narrow page."""
     top = 16
     dx = form2.position[0] - form1.position[0]
     dy = form2.position[1] - form1.position[1]
@@ -351,11 +362,48 @@ def placement(form1, form2):
     return '\n'.join([
         '#failure { left: %dpx; top: %dpx; min-height: %dpx; width: %dpx; }' % (
             done['x'], done['y'], done['height'], form1.client[0] - done['x']),
-        '#%s { zoom: var(--zoom1, 1); left: max(0px, calc(50%% - %dpx)); top: %dpx; }' % (
-            form1.name, half, top),
-        '#%s { zoom: var(--zoom2, 1); left: max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx))); '
+        '#%s { left: max(0px, calc(50%% - %dpx)); top: %dpx; }' % (form1.name, half, top),
+        '#%s { left: max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx))); '
         'top: %dpx; z-index: 1; }' % (form2.name, half - dx, form2.outer_width, top + dy),
     ])
+
+
+FIELD_KINDS = ('QLineEdit', 'plat::Memo', 'plat::ComboBox', 'plat::TrackBar')
+
+
+def narrow(form1, form2):
+    """Where the page is narrower than a window (a phone): one column made
+    from the same definitions, each label above its field, the fields full
+    width with text of 16 px (below that phones zoom in on focus) and touch
+    targets of at least 24 px; the output window over the whole screen."""
+    width = max(form1.outer_width, form2.outer_width)
+    rules = [
+        '.window { position: static; border: 0; box-shadow: none; }',
+        '#%s, #%s, #failure { width: auto; }' % (form1.name, form2.name),
+        'main { min-height: 0; }',
+        '#%s > .client { width: auto; height: auto; display: flex; flex-direction: column; '
+        'gap: 4px; padding: 8px 12px 16px; }' % form1.name,
+        '.client > * { position: static; }',
+        '.client > .label { white-space: normal; }',
+        'a.label { display: block; min-height: 32px; padding: 6px 0; }',
+        '#%s { position: fixed; inset: 0; z-index: 3; overflow: auto; }' % form2.name,
+        '#%s:not([hidden]) { display: flex; flex-direction: column; }' % form2.name,
+        '#%s > .client { flex: 1; width: auto; height: auto; display: flex; }' % form2.name,
+    ]
+    for form in (form1, form2):
+        for w in form.widgets:
+            name = form.prefix + w.get('name')
+            decl = ['width: auto', 'height: auto']
+            if w.get('class') in FIELD_KINDS:
+                decl = ['width: 100%', 'height: auto', 'min-height: 36px', 'font-size: 16px']
+                if w.get('class') == 'plat::Memo':
+                    decl += ['min-height: 96px', 'flex: 1'] if form is form2 else ['min-height: 96px']
+                if w.get('class') == 'plat::TrackBar':
+                    decl = ['width: 100%', 'height: auto', 'min-height: 36px']
+            if w.get('class') in ('plat::Image', 'plat::ButtonImage'):
+                decl.append('align-self: %s' % ('center' if w.get('class') == 'plat::Image' else 'flex-start'))
+            rules.append('#%s { %s; }' % (name, '; '.join(decl)))
+    return '@media (max-width: %dpx) {\n%s\n}' % (width - 1, '\n'.join('  ' + r for r in rules))
 
 
 def shortcut(qt):
@@ -489,7 +537,8 @@ def main():
     with open(os.path.join(web, 'style.css'), encoding='utf-8') as f:
         style = f.read()
     style += ('\n/* The windows as their definitions lay them out. */\n'
-              + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n')
+              + placement(form1, form2) + '\n' + form1.css() + '\n' + form2.css() + '\n'
+              + narrow(form1, form2) + '\n')
     identity = json.load(open(args.identity, encoding='utf-8'))
     version = identity['version']
     write(os.path.join(out, 'index.html'),

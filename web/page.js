@@ -112,7 +112,8 @@ function moveByCaption(form) {
   // the caption, too, answers clicks (Chromium's touch adjustment).
   caption.addEventListener('click', () => {});
   caption.addEventListener('pointerdown', (down) => {
-    if (down.button !== 0 || down.target.closest('button')) return;
+    // A window over the whole screen (a phone's) stays where it is.
+    if (down.button !== 0 || down.target.closest('button') || getComputedStyle(form).position === 'fixed') return;
     down.preventDefault();
     caption.setPointerCapture(down.pointerId);
     const zoom = Number(getComputedStyle(form).zoom) || 1;
@@ -135,15 +136,6 @@ function moveByCaption(form) {
   });
 }
 
-// A window wider than the page (a phone) is scaled down to its width.
-function fitWidth() {
-  const page = document.documentElement.clientWidth;
-  for (const [form, variable] of [[form1, '--zoom1'], [form2, '--zoom2']]) {
-    const zoom = Math.min(1, page / Number(form.dataset.width));
-    document.documentElement.style.setProperty(variable, String(zoom));
-  }
-}
-
 // A field's tip shows while the field has the focus from the keyboard or a
 // finger, as the mouse shows the labels' tips on hover. (Not on the focus
 // the page starts with: that one no key or finger gave.)
@@ -162,8 +154,6 @@ trackBar.addEventListener('keydown', TrackBar1KeyDown);
 form2.querySelector('.close').addEventListener('click', closeOutput);
 moveByCaption(form2);
 document.addEventListener('keydown', keyDown);
-window.addEventListener('resize', fitWidth);
-fitWidth();
 // The browser may keep the fields of a page it restores; the readout follows.
 TrackBar1Change();
 

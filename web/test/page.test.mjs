@@ -469,19 +469,43 @@ describe('the window as designed', () => {
     await page.close();
   });
 
-  test('on a phone the windows shrink to its width and Done answers a tap', async () => {
-    const page = await openPage(browser, server.url, { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    const input = await (await page.$('#Form1')).boundingBox();
-    assert.ok(input.x >= 0 && input.x + input.width <= 360.5, JSON.stringify(input));
-    assert.ok(input.width > 350, 'scaled to the width, not below it');
-    await page.tap('#Edit1');
-    await page.keyboard.sendCharacter('Тервандо');
-    await page.tap('#Image2');
-    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
-    const shown = await (await page.$('#Form2')).boundingBox();
-    assert.ok(shown.x >= 0 && shown.x + shown.width <= 360.5, JSON.stringify(shown));
-    assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
-    await page.close();
+  test('on a phone: one column, no sideways scrolling, 16 px field text, and the lines over the whole screen', async () => {
+    for (const width of [320, 360]) {
+      const page = await openPage(browser, server.url, { width, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      const layout = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        const fields = [...document.querySelectorAll('#Form1 [data-field]')];
+        return {
+          scrollWidth: document.documentElement.scrollWidth,
+          fonts: fields.filter((f) => f.type !== 'range').map((f) => parseFloat(getComputedStyle(f).fontSize)),
+          heights: [...fields, document.getElementById('Image2'), ...document.querySelectorAll('a.label')]
+            .map((f) => f.getBoundingClientRect().height),
+          // Each label above its field, the field across the column.
+          labelsAbove: [...document.querySelectorAll('#Form1 label[for]')]
+            .every((l) => l.getBoundingClientRect().bottom <= box(l.htmlFor).top + 0.5),
+          fieldWidths: fields.map((f) => f.getBoundingClientRect().width),
+          pictures: ['Image1', 'Image2'].map((id) => box(id).width > 0),
+        };
+      });
+      assert.ok(layout.scrollWidth <= width, `${width}: the page is ${layout.scrollWidth} px wide`);
+      assert.ok(layout.fonts.every((px) => px >= 16), `${width}: field text ${layout.fonts}`);
+      assert.ok(layout.heights.every((h) => h >= 24), `${width}: targets ${layout.heights}`);
+      assert.ok(layout.labelsAbove, `${width}: a label beside its field`);
+      assert.ok(layout.fieldWidths.every((w) => w >= width - 40), `${width}: fields ${layout.fieldWidths}`);
+      assert.deepEqual(layout.pictures, [true, true], 'banner and Done kept');
+      await page.tap('#Edit1');
+      await page.keyboard.sendCharacter('Тервандо');
+      await page.tap('#Image2');
+      await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+      const shown = await (await page.$('#Form2')).boundingBox();
+      assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, width, 740], 'the lines over the whole screen');
+      assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+      // The close button takes the user back to the fields.
+      await page.tap('#Form2 .close');
+      assert.equal(await outputShown(page), false);
+      assert.equal(await focused(page), 'Edit1');
+      await page.close();
+    }
   });
 
   test('a dense screen gets the pictures drawn at twice the pixels', async () => {
