@@ -84,7 +84,7 @@ step() {
 if [ -z "$only" ]; then
   # A desktop's own fonts (KDE and GNOME bring Noto): the tests pass with
   # them as the host's run passes without.
-  step "sudo apt-get install -y -qq --no-install-recommends fonts-noto-core >/dev/null"
+  step "sudo apt-get update -qq && sudo apt-get install -y -qq --no-install-recommends fonts-noto-core >/dev/null"
   step "make test"
   step "make web-test"
 fi
