@@ -372,15 +372,18 @@ FIELD_KINDS = ('QLineEdit', 'plat::Memo', 'plat::ComboBox', 'plat::TrackBar')
 
 
 def narrow(form1, form2):
-    """Where the page is narrower than a window (a phone): one column made
-    from the same definitions, each label above its field, the fields full
-    width with text of 16 px (below that phones zoom in on focus) and touch
-    targets of at least 24 px; the output window over the whole screen."""
+    """Where the page is narrower than a window (a phone), or its text
+    larger or more widely spaced than the windows were drawn for (the page
+    then marks html with 'reflow'): one column made from the same
+    definitions, each label above its field, the fields full width with text
+    of 16 px (below that phones zoom in on focus) and touch targets of at
+    least 24 px; the output window over the whole screen."""
     width = max(form1.outer_width, form2.outer_width)
     rules = [
         '.window { position: static; border: 0; box-shadow: none; }',
         '#%s, #%s, #failure { width: auto; }' % (form1.name, form2.name),
         'main { min-height: 0; }',
+        '.caption { height: auto; min-height: 20px; }',
         '#%s > .client { width: auto; height: auto; display: flex; flex-direction: column; '
         'gap: 4px; padding: 8px 12px 16px; }' % form1.name,
         '.client > * { position: static; }',
@@ -403,7 +406,14 @@ def narrow(form1, form2):
             if w.get('class') in ('plat::Image', 'plat::ButtonImage'):
                 decl.append('align-self: %s' % ('center' if w.get('class') == 'plat::Image' else 'flex-start'))
             rules.append('#%s { %s; }' % (name, '; '.join(decl)))
-    return '@media (max-width: %dpx) {\n%s\n}' % (width - 1, '\n'.join('  ' + r for r in rules))
+    reflowed = []
+    for rule in rules:
+        selectors, body = rule.split(' {', 1)
+        reflowed.append('%s {%s' % (', '.join('html.reflow ' + s.strip() for s in selectors.split(',')), body))
+    # On a wide screen the column keeps a width one can read across.
+    reflowed.append('html.reflow #%s { max-width: 40em; margin: 16px auto; }' % form1.name)
+    return '@media (max-width: %dpx) {\n%s\n}\n%s' % (
+        width - 1, '\n'.join('  ' + r for r in rules), '\n'.join(reflowed))
 
 
 def shortcut(qt):

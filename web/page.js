@@ -148,6 +148,28 @@ for (const field of form1.querySelectorAll('[aria-describedby$="-tip"]')) {
   field.addEventListener('blur', () => { tip.hidden = true; });
 }
 
+// Text larger or more widely spaced than the window was drawn for (a
+// browser's text size, a reader's own style sheet) would push the labels
+// under their fields and out of the window: the page then takes its
+// one-column layout instead, which grows with the text.
+function textFits() {
+  const client = form1.querySelector('.client').getBoundingClientRect();
+  for (const label of form1.querySelectorAll('.client > .label')) {
+    const l = label.getBoundingClientRect();
+    if (l.right > client.right + 0.5 || l.bottom > client.bottom + 0.5) return false;
+    const field = label.htmlFor && $(label.htmlFor)?.getBoundingClientRect();
+    if (field && l.right > field.left + 0.5 && l.top < field.bottom && field.top < l.bottom) return false;
+  }
+  return true;
+}
+const watchText = new ResizeObserver(() => {
+  if (!textFits()) {
+    document.documentElement.classList.add('reflow');
+    watchText.disconnect();
+  }
+});
+form1.querySelectorAll('.client > .label').forEach((label) => watchText.observe(label));
+
 $('Image2').addEventListener('click', Image2Click);
 trackBar.addEventListener('input', TrackBar1Change);
 trackBar.addEventListener('keydown', TrackBar1KeyDown);

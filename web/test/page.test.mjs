@@ -508,6 +508,48 @@ describe('the window as designed', () => {
     }
   });
 
+  // WCAG 1.4.12's spacing, and text at twice its size (a browser's text
+  // size, which scales even text set in pixels), as a reader's own style
+  // sheet would set them: nothing may be cut off or covered.
+  const larger = {
+    spacing: '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
+      + 'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }',
+    'text at 200 %': '.client > *, .caption { font-size: 24px !important; }',
+  };
+  for (const [what, style] of Object.entries(larger)) {
+    test(`with ${what} nothing is cut off or covered: the page takes its one-column layout`, async () => {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1366, height: 768 });
+      await page.setBypassCSP(true); // the reader's style sheet is not the page's
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.addStyleTag({ content: style });
+      const check = () => page.evaluate(() => {
+        const found = [];
+        const rect = (e) => e.getBoundingClientRect();
+        const texts = [...document.querySelectorAll('#Form1 .client > .label, #Form1 .caption')];
+        const fields = [...document.querySelectorAll('#Form1 [data-field], #Image2')];
+        for (const t of texts) {
+          const r = rect(t);
+          if (t.scrollWidth > t.clientWidth + 1 || t.scrollHeight > t.clientHeight + 1) found.push(`${t.id || t.className} cut`);
+          for (const f of fields) {
+            const q = rect(f);
+            if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom) found.push(`${t.id} over ${f.id}`);
+          }
+        }
+        if (document.documentElement.scrollWidth > window.innerWidth) found.push('sideways scrolling');
+        return found;
+      });
+      // The page takes a moment to see the new text's size.
+      let problems = await check();
+      for (let tries = 0; problems.length && tries < 20; ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        problems = await check();
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
   test('a dense screen gets the pictures drawn at twice the pixels', async () => {
     const page = await openPage(browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
     await until(page, 'every picture has loaded', () => [...document.images].every((i) => i.complete));
