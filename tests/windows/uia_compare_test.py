@@ -16,12 +16,10 @@ from pathlib import Path
 source = Path(sys.argv[1])
 announced = source / 'tests/announced.tsv'
 compare = source / 'tests/windows/uia_compare.py'
-uia, rows = {}, []
-for line in announced.read_text(encoding='utf-8').splitlines():
-    if line.startswith('#uia\t'):
-        uia = dict(pair.split('=', 1) for pair in line.split('\t')[1:])
-    elif line and not line.startswith('#'):
-        rows.append(line.split('\t'))
+sys.path.insert(0, str(compare.parent))
+from uia_compare import table  # noqa: E402  (the reader the check itself uses)
+
+uia, rows = table(announced)
 
 
 def window(name, control_id, focus):

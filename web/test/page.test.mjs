@@ -23,6 +23,10 @@ after(async () => {
 });
 
 const output = (page) => page.$eval('#Form2-Memo1', (box) => box.value);
+// What a screen reader hears of each control: tests/announced.tsv's rows
+// (control, role, name, description).
+const announced = readFileSync(path.join(root, 'tests/announced.tsv'), 'utf8').split('\n')
+  .filter((row) => row && !row.startsWith('#')).map((row) => row.split('\t'));
 const outputShown = (page) => page.$eval('#Form2', (w) => !w.hidden);
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 const pressDone = async (page) => {
@@ -380,11 +384,8 @@ describe('the window as designed', () => {
       const s = getComputedStyle(e);
       return [s.fontSize, s.fontWeight, s.color, s.backgroundColor, e.title];
     });
-    // The tips as a screen reader hears them (tests/announced.tsv): a
-    // field's description is its label's tip; the track bar's is the
-    // window's hint.
-    const announced = readFileSync(path.join(root, 'tests/announced.tsv'), 'utf8').split('\n')
-      .filter((row) => row && !row.startsWith('#')).map((row) => row.split('\t'));
+    // The tips as a screen reader hears them: a field's description is its
+    // label's tip; the track bar's is the window's hint.
     const tipOf = (name) => announced.find((row) => row[2] === name)[3];
     const hint = announced.find((row) => row[0] === 'TrackBar1')[3];
     const rows = [
@@ -449,9 +450,7 @@ describe('the window as designed', () => {
       assert.deepEqual([node.role, node.name], [role, name], id);
     }
     // Each field is described by its tip, as tests/announced.tsv has it.
-    const table = readFileSync(path.join(root, 'tests/announced.tsv'), 'utf8').split('\n')
-      .filter((row) => row && !row.startsWith('#')).map((row) => row.split('\t'));
-    for (const [id, role, , description] of table) {
+    for (const [id, role, , description] of announced) {
       if (!['text', 'combo box', 'slider'].includes(role) || description === '-') continue;
       const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
       // (The browser trims the text, as it does every accessible name.)

@@ -191,12 +191,13 @@ test('the help page reads on a 320 px phone and passes axe-core', async () => {
   await server.close();
 });
 
+// Every file of the site, by its path in the site.
+const siteFiles = (dir = site) => readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
+  ? siteFiles(path.join(dir, e.name)) : [path.relative(site, path.join(dir, e.name))]));
+
 test('the licence notes name every file the folder holds, and no other', () => {
   const readme = readFileSync(path.join(site, 'LICENSES/README.txt'), 'utf8');
-  const files = [];
-  const walk = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => (e.isDirectory()
-    ? walk(path.join(dir, e.name)) : files.push(path.relative(site, path.join(dir, e.name)))));
-  walk(site);
+  const files = siteFiles();
   const named = readme.split(/[\s,]+/).filter((word) => /^[\w@.-]+(\/[\w@.-]+)*\.[a-z]+$/.test(word));
   assert.deepEqual(files.filter((f) => !f.startsWith('LICENSES/')).sort(), [...new Set(named)].sort());
 });
@@ -209,10 +210,6 @@ for info in zipfile.ZipFile(sys.argv[1]).infolist():
     if info.is_dir(): continue
     data = zipfile.ZipFile(sys.argv[1]).read(info)
     print(info.filename.split('/', 1)[1], hashlib.sha256(data).hexdigest())`, zip]).toString().trim().split('\n').sort();
-  const files = [];
-  const walk = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => (e.isDirectory()
-    ? walk(path.join(dir, e.name))
-    : files.push(`${path.relative(site, path.join(dir, e.name))} ${createHash('sha256').update(readFileSync(path.join(dir, e.name))).digest('hex')}`)));
-  walk(site);
+  const files = siteFiles().map((f) => `${f} ${createHash('sha256').update(readFileSync(path.join(site, f))).digest('hex')}`);
   assert.deepEqual(listing, files.sort());
 });
