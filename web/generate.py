@@ -410,10 +410,12 @@ def narrow(form1, form2):
     for rule in rules:
         selectors, body = rule.split(' {', 1)
         reflowed.append('%s {%s' % (', '.join('html.reflow ' + s.strip() for s in selectors.split(',')), body))
+    reflowed.append('html.reflow.covered { overflow: hidden; }')
     # On a wide screen the column keeps a width one can read across.
     reflowed.append('html.reflow #%s { max-width: 40em; margin: 16px auto; }' % form1.name)
     return '@media (max-width: %dpx) {\n%s\n}\n%s' % (
-        width - 1, '\n'.join('  ' + r for r in rules), '\n'.join(reflowed))
+        width - 1, '\n'.join('  ' + r for r in rules + ['html.covered { overflow: hidden; }']),
+        '\n'.join(reflowed))
 
 
 def shortcut(qt):

@@ -59,7 +59,7 @@ async function Image2Click() {
   // Shown and made active when it was hidden; a window already open keeps
   // its place and the focus stays where the user is.
   if (form2.hidden) {
-    form2.hidden = false;
+    showOutput(true);
     output.focus();
   }
   output.setSelectionRange(0, 0);
@@ -80,10 +80,21 @@ function TrackBar1KeyDown(event) {
   trackBar.dispatchEvent(new Event('input', { bubbles: true }));
 }
 
+// Where the output window covers the whole screen (a phone), the page
+// under it does not scroll: the lines scroll, and in WebKit a click near
+// the top of a window over a scrolling page never arrives.
+function showOutput(shown) {
+  form2.hidden = !shown;
+  document.documentElement.classList.toggle('covered', shown);
+}
+
 function closeOutput() {
-  form2.hidden = true;
+  showOutput(false);
   $('Edit1').focus();
 }
+
+// WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
+const isTab = (event) => event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
 
 // Ctrl+Enter runs Done from anywhere in the input window, as on the
 // desktop; inside the output window it would only lose the user's selection.
@@ -94,7 +105,7 @@ function keyDown(event) {
     Image2Click();
   } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {
     closeOutput();
-  } else if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && form2.contains(document.activeElement)) {
+  } else if (isTab(event) && !event.altKey && !event.ctrlKey && form2.contains(document.activeElement)) {
     // Tab goes round the output window's own controls, as in a window of
     // its own; it does not walk onto the fields the window covers.
     const stops = [...form2.querySelectorAll('textarea, button')];
