@@ -121,9 +121,12 @@ web/node_modules/.package-lock.json: web/package-lock.json
 	npm ci --prefix web --no-audit --no-fund --ignore-scripts
 
 web-test: web web/node_modules/.package-lock.json
+	@bash scripts/setup.sh web-test
 	cmake --preset web-native
 	cmake --build --preset web-native -j $(JOBS)
 	node --test web/test/*.test.mjs
+	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs
+	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs
 
 web-bench: web web/node_modules/.package-lock.json
 	node web/bench/web-bench.mjs

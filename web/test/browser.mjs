@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// Serves the built site on a free loopback port and drives Debian's
-// chromium, headless, for the tests and the benchmark. No browser is
-// downloaded: puppeteer-core only talks to the system's.
+// Serves the built site on a free loopback port and drives one of Debian's
+// browsers for the tests and the benchmark: chromium (the default) or
+// firefox-esr, headless, through puppeteer-core, or WebKitGTK through its
+// WebDriver (KORVENA_BROWSER=chromium|firefox|webkit). No browser is
+// downloaded: the tests only talk to the system's.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webdriver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -58,14 +61,56 @@ export const chromiumFlags = [
   '--font-render-hinting=none',
 ];
 
-export async function launch(options = {}) {
+export const engine = process.env.KORVENA_BROWSER || 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`KORVENA_BROWSER: no engine '${engine}'`);
+
+// What an engine's driver cannot do of what some test asks; such a test, or
+// such a step of one, is skipped in that engine, saying why.
+const missing = {
+  chromium: {},
+  firefox: {
+    cdp: 'puppeteer does this over CDP only, and Firefox speaks WebDriver BiDi',
+    touch: 'headless Firefox takes no touch input over WebDriver BiDi',
+  },
+  webkit: {
+    cdp: 'puppeteer does this over CDP only; WebKitGTK speaks W3C WebDriver',
+    density: 'WebDriver sets no screen density',
+    'scripts first': 'WebDriver runs no script before the page\'s own',
+    tabs: 'WebDriver sees no tab a page opens for itself',
+    touch: 'WebKitGTK\'s driver gives a finger\'s touch as a mouse\'s',
+  },
+};
+// `false` where the engine can do all of `needs`, else the reason it cannot.
+export const lacks = (...needs) => needs.map((need) => missing[engine][need]).find(Boolean) || false;
+
+// A phone's screen, as near as the engine's driver comes to one.
+export const phone = (width, height, density) => ({
+  width, height, isMobile: true, hasTouch: true, deviceScaleFactor: lacks('density') ? 1 : density,
+});
+
+// Text as a paste or an input method puts it in, a character at a time
+// (WebDriver BiDi takes no more at once).
+export async function sendText(page, text) {
+  for (const character of text) await page.keyboard.sendCharacter(character);
+}
+
+// The engine's browser; with `scripts: false`, one that runs no script.
+export async function launch({ scripts = true } = {}) {
+  if (engine === 'webkit') return launchWebKit({ scripts });
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: scripts ? {} : { 'javascript.enabled': false },
+    });
+  }
   const profile = mkdtempSync(path.join(os.tmpdir(), 'korvena-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: chromiumFlags,
-    ...options,
+    args: scripts ? chromiumFlags : [...chromiumFlags, '--blink-settings=scriptEnabled=false'],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

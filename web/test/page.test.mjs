@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, root, serve, site, until } from './browser.mjs';
+import { engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -42,7 +42,7 @@ const desktopText = (request) => composeNative([{ ...emptyRequest(), ...request 
 // input method would put it, so any character arrives whole.
 const typeInto = async (page, id, text) => {
   await page.focus(`#${id}`);
-  await page.keyboard.sendCharacter(text);
+  await sendText(page, text);
 };
 
 describe('a request end to end', () => {
@@ -57,7 +57,7 @@ describe('a request end to end', () => {
     await typeInto(page, 'Edit3', request.KeywordsText);
     await typeInto(page, 'Memo1', 'Всичко за META таговете');
     await page.keyboard.press('Enter');
-    await page.keyboard.sendCharacter('на два реда');
+    await sendText(page, 'на два реда');
     await typeInto(page, 'Edit4', request.CopyrightText);
     await page.select('#ComboBox2', '0');
     await page.select('#ComboBox1', '2');
@@ -141,16 +141,19 @@ describe('a request end to end', () => {
     await page.mouse.up();
     const moved = await where();
     assert.deepEqual([Math.round(moved.x - before.x), Math.round(moved.y - before.y)], [-150, 60]);
-    [x, y] = await caption();
-    const touch = await page.touchscreen.touchStart(x, y);
-    for (let step = 1; step <= 4; ++step) await touch.move(x + 10 * step, y + 7.5 * step);
-    await touch.end();
-    const touched = await where();
-    assert.deepEqual([Math.round(touched.x - moved.x), Math.round(touched.y - moved.y)], [40, 30]);
+    if (!lacks('touch')) {
+      [x, y] = await caption();
+      const touch = await page.touchscreen.touchStart(x, y);
+      for (let step = 1; step <= 4; ++step) await touch.move(x + 10 * step, y + 7.5 * step);
+      await touch.end();
+      const touched = await where();
+      assert.deepEqual([Math.round(touched.x - moved.x), Math.round(touched.y - moved.y)], [40, 30]);
+    }
     [x, y] = await caption();
     await page.mouse.move(x, y);
     await page.mouse.down();
-    await page.mouse.move(x + 3000, y + 3000, { steps: 3 });
+    // Dragged to the far corner of the screen, as far as a mouse goes.
+    await page.mouse.move(1365, 767, { steps: 3 });
     await page.mouse.up();
     const kept = await where();
     assert.ok(kept.x >= 0 && kept.y >= 0 && kept.x + kept.width <= 1366.5 && kept.y + kept.height <= 768.5, JSON.stringify(kept));
@@ -201,7 +204,7 @@ describe('a request end to end', () => {
     const page = await openPage(browser, server.url);
     await typeInto(page, 'Memo1', 'ab');
     await page.keyboard.press('Enter');
-    await page.keyboard.sendCharacter('c');
+    await sendText(page, 'c');
     await page.click('#Image2');
     assert.equal(await output(page), '<META name="description" content="ab\nc">\n');
     await page.close();
@@ -258,18 +261,25 @@ describe('long text and failures', () => {
     rmSync(folder, { recursive: true, force: true });
   });
 
-  test('a browser without WebAssembly is told so, and without JavaScript the page says it needs it', async () => {
+  test('a browser without WebAssembly is told so', { skip: lacks('scripts first') }, async () => {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
     await page.goto(server.url, { waitUntil: 'load' });
     await until(page, 'the page says WebAssembly is missing', () => !document.getElementById('failure').hidden);
     assert.match(await page.$eval('#failure', (p) => p.textContent), /WebAssembly/);
     await page.close();
-    const quiet = await browser.newPage();
-    await quiet.setJavaScriptEnabled(false);
-    await quiet.goto(server.url, { waitUntil: 'load' });
-    assert.match(await quiet.evaluate(() => document.body.innerText), /работи с JavaScript/);
-    await quiet.close();
+  });
+
+  test('without JavaScript the page says it needs it', async () => {
+    const quiet = await launch({ scripts: false });
+    try {
+      const page = await quiet.newPage();
+      await page.goto(server.url, { waitUntil: 'load' });
+      // (The driver's own script runs where the page's may not.)
+      assert.match(await page.evaluate(() => document.body.innerText), /работи с JavaScript/);
+    } finally {
+      await quiet.close();
+    }
   });
 });
 
@@ -296,8 +306,10 @@ describe('by keyboard alone', () => {
     assert.ok(tip.y >= field.y + field.height && Math.abs(tip.x - field.x) < 1, 'below its field');
     await page.click('#Edit4');
     assert.deepEqual(await shown(), [], 'not for a click');
-    await page.tap('#Memo1');
-    assert.deepEqual(await shown(), ['Memo1-tip'], 'for a finger');
+    if (!lacks('touch')) {
+      await page.tap('#Memo1');
+      assert.deepEqual(await shown(), ['Memo1-tip'], 'for a finger');
+    }
     await page.close();
   });
 
@@ -339,7 +351,7 @@ describe('by keyboard alone', () => {
       await page.$eval('#Form2', (w) => { w.hidden = true; });
       await page.focus(`#${id}`);
       await pressDone(page);
-      assert.equal(await outputShown(page), true, id);
+      await until(page, `Ctrl+Enter in ${id} shows the output window`, () => !document.getElementById('Form2').hidden);
     }
     // Enter alone in the memo starts a new line and runs nothing.
     await page.$eval('#Form2', (w) => { w.hidden = true; });
@@ -412,7 +424,7 @@ describe('the window as designed', () => {
     await page.close();
   });
 
-  test('the links open the help page and the author\'s address in new tabs', async () => {
+  test('the links open the help page and the author\'s address in new tabs', { skip: lacks('tabs') }, async () => {
     const page = await openPage(browser, server.url);
     const links = await page.$$eval('a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
     assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
@@ -435,7 +447,7 @@ describe('the window as designed', () => {
     await closeTab(page);
   });
 
-  test('a screen reader hears each control by its role and its label\'s name', async () => {
+  test('a screen reader hears each control by its role and its label\'s name', { skip: lacks('cdp') }, async () => {
     const page = await openPage(browser, server.url);
     const rows = [
       ['Edit1', 'textbox', 'Автор:'], ['Edit3', 'textbox', 'Ключови думи:'], ['Memo1', 'textbox', 'Описание:'],
@@ -470,7 +482,7 @@ describe('the window as designed', () => {
 
   test('on a phone: one column, no sideways scrolling, 16 px field text, and the lines over the whole screen', async () => {
     for (const width of [320, 360]) {
-      const page = await openPage(browser, server.url, { width, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      const page = await openPage(browser, server.url, phone(width, 740, 3));
       const layout = await page.evaluate(() => {
         const box = (id) => document.getElementById(id).getBoundingClientRect();
         const fields = [...document.querySelectorAll('#Form1 [data-field]')];
@@ -492,15 +504,20 @@ describe('the window as designed', () => {
       assert.ok(layout.labelsAbove, `${width}: a label beside its field`);
       assert.ok(layout.fieldWidths.every((w) => w >= width - 40), `${width}: fields ${layout.fieldWidths}`);
       assert.deepEqual(layout.pictures, [true, true], 'banner and Done kept');
-      await page.tap('#Edit1');
-      await page.keyboard.sendCharacter('Тервандо');
-      await page.tap('#Image2');
+      const tap = (selector) => (lacks('touch') ? page.click(selector) : page.tap(selector));
+      await tap('#Edit1');
+      await sendText(page, 'Тервандо');
+      await tap('#Image2');
       await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
       const shown = await (await page.$('#Form2')).boundingBox();
-      assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, width, 740], 'the lines over the whole screen');
+      // (A browser that draws its scroll bar beside the page, not over it,
+      // keeps that strip.)
+      const screen = await page.evaluate(() => [document.documentElement.clientWidth, window.innerHeight]);
+      assert.ok(screen[0] >= width - 20, `${width}: a page of ${screen[0]}`);
+      assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, ...screen], 'the lines over the whole screen');
       assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
       // The close button takes the user back to the fields.
-      await page.tap('#Form2 .close');
+      await tap('#Form2 .close');
       assert.equal(await outputShown(page), false);
       assert.equal(await focused(page), 'Edit1');
       await page.close();
@@ -517,11 +534,14 @@ describe('the window as designed', () => {
   };
   for (const [what, style] of Object.entries(larger)) {
     test(`with ${what} nothing is cut off or covered: the page takes its one-column layout`, async () => {
-      const page = await browser.newPage();
-      await page.setViewport({ width: 1366, height: 768 });
-      await page.setBypassCSP(true); // the reader's style sheet is not the page's
-      await page.goto(server.url, { waitUntil: 'load' });
-      await page.addStyleTag({ content: style });
+      const page = await openPage(browser, server.url);
+      // The reader's style sheet, made in the page's script as the page's
+      // own policy allows no other.
+      await page.evaluate((rules) => {
+        const sheet = new CSSStyleSheet();
+        sheet.replaceSync(rules);
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+      }, style);
       const check = () => page.evaluate(() => {
         const found = [];
         const rect = (e) => e.getBoundingClientRect();
@@ -549,7 +569,7 @@ describe('the window as designed', () => {
     });
   }
 
-  test('a dense screen gets the pictures drawn at twice the pixels', async () => {
+  test('a dense screen gets the pictures drawn at twice the pixels', { skip: lacks('density') }, async () => {
     const page = await openPage(browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
     await until(page, 'every picture has loaded', () => [...document.images].every((i) => i.complete));
     const sources = await page.$$eval('#Image1 img, #Image2 img', (imgs) => imgs.map((i) => i.currentSrc));

@@ -11,9 +11,19 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, serve, site, until } from './browser.mjs';
+import { engine, lacks, launch, openPage, phone, sendText, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
+// axe-core, run in the page by the driver (the page's own policy lets no
+// script of another's in).
+const axe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const runAxe = async (page) => {
+  await page.evaluate(axe);
+  return page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+};
+// Tests with no browser in them run once, with the default engine.
+const once = { skip: engine !== 'chromium' && 'no browser in it: it runs with chromium' };
 let browser;
 before(async () => {
   browser = await launch();
@@ -27,20 +37,24 @@ test('after one visit the page works with the server gone, and no request leaves
   const origin = new URL(server.url).origin;
   const requests = [];
   const violations = [];
-  browser.on('targetcreated', async (target) => {
-    // The service worker's own fetches count too.
-    if (target.type() === 'service_worker') {
-      const worker = await target.worker();
-      worker?.client.on('Network.requestWillBeSent', (e) => requests.push(e.request.url));
-    }
-  });
+  // The service worker's own fetches count too.
+  if (!lacks('cdp')) {
+    browser.on('targetcreated', async (target) => {
+      if (target.type() === 'service_worker') {
+        const worker = await target.worker();
+        worker?.client.on('Network.requestWillBeSent', (e) => requests.push(e.request.url));
+      }
+    });
+  }
   const page = await browser.newPage();
   page.on('request', (r) => requests.push(r.url()));
-  await page.evaluateOnNewDocument(() => {
-    document.addEventListener('securitypolicyviolation', (e) => {
-      window.__violations = [...(window.__violations || []), `${e.violatedDirective} ${e.blockedURI}`];
+  if (!lacks('scripts first')) {
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener('securitypolicyviolation', (e) => {
+        window.__violations = [...(window.__violations || []), `${e.violatedDirective} ${e.blockedURI}`];
+      });
     });
-  });
+  }
   await page.goto(server.url, { waitUntil: 'load' });
   await until(page, 'the service worker controls the page', async () => {
     await navigator.serviceWorker.ready;
@@ -51,13 +65,15 @@ test('after one visit the page works with the server gone, and no request leaves
   });
   violations.push(...(await page.evaluate(() => window.__violations || [])));
   // The browser would offer to install it as an app.
-  const cdp = await page.createCDPSession();
-  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  if (!lacks('cdp')) {
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  }
   await server.close();
 
   await page.reload({ waitUntil: 'load' });
   await page.focus('#Edit1');
-  await page.keyboard.sendCharacter('Без мрежа');
+  await sendText(page, 'Без мрежа');
   await page.keyboard.down('Control');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Control');
@@ -81,17 +97,22 @@ const stored = (page, what, files) => until(page, what, async (names) => {
   return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
 }, files);
 
-test('after one visit on a dense screen, the server gone: its pictures, the help page and its picture', { timeout: 60000 }, async () => {
+// On a dense screen where the driver can make one, else at one pixel a point.
+const density = lacks('density') ? 1 : 2;
+// The banner at one pixel a point is the help page's.
+const drawn = { 1: ['help/banner.jpg', 'res/done.jpg'], 2: ['res/banner@2x.jpg', 'res/done@2x.jpg'] }[density];
+test(`after one visit at density ${density}, the server gone: its pictures, the help page and its picture`, { timeout: 60000 }, async () => {
   const server = await serve();
   const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 2 });
+  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: density });
   await page.goto(server.url, { waitUntil: 'load' });
-  await stored(page, 'the worker keeps the pictures drawn at density 2 and the help page',
-    ['res/banner@2x.jpg', 'res/done@2x.jpg', 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
+  await stored(page, `the worker keeps the pictures drawn at density ${density} and the help page`,
+    [...drawn, 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
   await server.close();
   await page.reload({ waitUntil: 'load' });
   const pictures = await page.$$eval('img', (images) => images.map((i) => [i.currentSrc.replace(/^.*\//, ''), i.naturalWidth > 0]));
-  assert.ok(pictures.some(([file]) => file === 'banner@2x.jpg') && pictures.some(([file]) => file === 'done@2x.jpg'), JSON.stringify(pictures));
+  const files = pictures.map(([file]) => file);
+  assert.ok(drawn.every((want) => files.includes(path.basename(want))), JSON.stringify(pictures));
   assert.deepEqual(pictures.filter(([, shown]) => !shown), [], 'every picture is shown offline');
   const help = await browser.newPage();
   await help.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
@@ -136,17 +157,10 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
 test('axe-core finds nothing to mend, with the output window closed and open', async () => {
   const server = await serve();
   const page = await openPage(browser, server.url);
-  // axe is put into the page from outside; the page's own policy forbids that.
-  await page.setBypassCSP(true);
-  await page.reload({ waitUntil: 'load' });
-  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-  const run = () => page.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-  assert.deepEqual(await run(), []);
+  assert.deepEqual(await runAxe(page), []);
   await page.click('#Image2');
-  assert.deepEqual(await run(), []);
+  await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+  assert.deepEqual(await runAxe(page), []);
   await page.close();
   server.close();
 });
@@ -154,7 +168,7 @@ test('axe-core finds nothing to mend, with the output window closed and open', a
 // The page's strict policy draws warnings that misread it (its own styles
 // and scripts are files of the same origin); the help page has no policy and
 // gets no warning either.
-test('the Nu Html Checker finds no error in the page, nor error or warning in the help page', () => {
+test('the Nu Html Checker finds no error in the page, nor error or warning in the help page', once, () => {
   const jar = path.join(path.dirname(require.resolve('vnu-jar/package.json')), 'build/dist/vnu.jar');
   const check = (page, ...flags) => {
     try {
@@ -171,7 +185,7 @@ test('the Nu Html Checker finds no error in the page, nor error or warning in th
 test('the help page reads on a 320 px phone and passes axe-core', async () => {
   const server = await serve();
   const page = await browser.newPage();
-  await page.setViewport({ width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport(phone(320, 640, 2));
   await page.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
   const layout = await page.evaluate(() => ({
     width: document.documentElement.scrollWidth,
@@ -183,10 +197,7 @@ test('the help page reads on a 320 px phone and passes axe-core', async () => {
   assert.match(layout.viewport ?? '', /width=device-width/);
   assert.deepEqual(layout.wider, [], 'nothing reaches past the screen\'s edge');
   assert.ok(layout.width <= 320, `the page is ${layout.width} px wide on a 320 px screen`);
-  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-  assert.deepEqual(violations, []);
+  assert.deepEqual(await runAxe(page), []);
   await page.close();
   await server.close();
 });
@@ -195,14 +206,14 @@ test('the help page reads on a 320 px phone and passes axe-core', async () => {
 const siteFiles = (dir = site) => readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
   ? siteFiles(path.join(dir, e.name)) : [path.relative(site, path.join(dir, e.name))]));
 
-test('the licence notes name every file the folder holds, and no other', () => {
+test('the licence notes name every file the folder holds, and no other', once, () => {
   const readme = readFileSync(path.join(site, 'LICENSES/README.txt'), 'utf8');
   const files = siteFiles();
   const named = readme.split(/[\s,]+/).filter((word) => /^[\w@.-]+(\/[\w@.-]+)*\.[a-z]+$/.test(word));
   assert.deepEqual(files.filter((f) => !f.startsWith('LICENSES/')).sort(), [...new Set(named)].sort());
 });
 
-test('the zip holds the folder, file for file', () => {
+test('the zip holds the folder, file for file', once, () => {
   const zip = path.join(site, '../dist', readdirSync(path.join(site, '../dist')).find((f) => f.endsWith('-web.zip')));
   const listing = execFileSync('python3', ['-c', `
 import hashlib, sys, zipfile
