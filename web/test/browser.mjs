@@ -71,22 +71,31 @@ const missing = {
   firefox: {
     cdp: 'puppeteer does this over CDP only, and Firefox speaks WebDriver BiDi',
     touch: 'headless Firefox takes no touch input over WebDriver BiDi',
+    'accessibility tree': 'puppeteer reads the accessibility tree over CDP only',
   },
   webkit: {
     cdp: 'puppeteer does this over CDP only; WebKitGTK speaks W3C WebDriver',
-    density: 'WebDriver sets no screen density',
+    descriptions: 'WebDriver tells a control\'s role and name, not its description',
     'scripts first': 'WebDriver runs no script before the page\'s own',
-    tabs: 'WebDriver sees no tab a page opens for itself',
     touch: 'WebKitGTK\'s driver gives a finger\'s touch as a mouse\'s',
   },
 };
 // `false` where the engine can do all of `needs`, else the reason it cannot.
 export const lacks = (...needs) => needs.map((need) => missing[engine][need]).find(Boolean) || false;
 
-// A phone's screen, as near as the engine's driver comes to one.
+// A phone's screen (in a browser at its density: see browserAt).
 export const phone = (width, height, density) => ({
-  width, height, isMobile: true, hasTouch: true, deviceScaleFactor: lacks('density') ? 1 : density,
+  width, height, isMobile: true, hasTouch: true, deviceScaleFactor: density,
 });
+
+// A browser whose pages may have `density` pixels a point: the one given,
+// where the driver sets the density page by page, else one started at that
+// scale (WebKit), closed by close().
+export async function browserAt(browser, density) {
+  if (engine !== 'webkit' || density === 1) return { browser, close: async () => {} };
+  const dense = await launch({ density });
+  return { browser: dense, close: () => dense.close() };
+}
 
 // Text as a paste or an input method puts it in, a character at a time
 // (WebDriver BiDi takes no more at once).
@@ -95,8 +104,9 @@ export async function sendText(page, text) {
 }
 
 // The engine's browser; with `scripts: false`, one that runs no script.
-export async function launch({ scripts = true } = {}) {
-  if (engine === 'webkit') return launchWebKit({ scripts });
+// (`density` is WebKit's: see browserAt.)
+export async function launch({ scripts = true, density = 1 } = {}) {
+  if (engine === 'webkit') return launchWebKit({ scripts, density });
   if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',

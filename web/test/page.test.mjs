@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -424,7 +424,7 @@ describe('the window as designed', () => {
     await page.close();
   });
 
-  test('the links open the help page and the author\'s address in new tabs', { skip: lacks('tabs') }, async () => {
+  test('the links open the help page and the author\'s address in new tabs', async () => {
     const page = await openPage(browser, server.url);
     const links = await page.$$eval('a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
     assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
@@ -447,7 +447,7 @@ describe('the window as designed', () => {
     await closeTab(page);
   });
 
-  test('a screen reader hears each control by its role and its label\'s name', { skip: lacks('cdp') }, async () => {
+  test('a screen reader hears each control by its role and its label\'s name', { skip: lacks('accessibility tree') }, async () => {
     const page = await openPage(browser, server.url);
     const rows = [
       ['Edit1', 'textbox', 'Автор:'], ['Edit3', 'textbox', 'Ключови думи:'], ['Memo1', 'textbox', 'Описание:'],
@@ -459,8 +459,11 @@ describe('the window as designed', () => {
     await page.click('#Image2');
     for (const [id, role, name] of rows) {
       const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
-      assert.deepEqual([node.role, node.name], [role, name], id);
+      // WebKit gives a drop-down list a pop-up button's role, as Safari does.
+      const expected = engine === 'webkit' && role === 'combobox' ? 'button' : role;
+      assert.deepEqual([node.role, node.name], [expected, name], id);
     }
+    if (lacks('descriptions')) return page.close();
     // Each field is described by its tip, as tests/announced.tsv has it.
     for (const [id, role, , description] of announced) {
       if (!['text', 'combo box', 'slider'].includes(role) || description === '-') continue;
@@ -481,46 +484,51 @@ describe('the window as designed', () => {
   });
 
   test('on a phone: one column, no sideways scrolling, 16 px field text, and the lines over the whole screen', async () => {
-    for (const width of [320, 360]) {
-      const page = await openPage(browser, server.url, phone(width, 740, 3));
-      const layout = await page.evaluate(() => {
-        const box = (id) => document.getElementById(id).getBoundingClientRect();
-        const fields = [...document.querySelectorAll('#Form1 [data-field]')];
-        return {
-          scrollWidth: document.documentElement.scrollWidth,
-          fonts: fields.filter((f) => f.type !== 'range').map((f) => parseFloat(getComputedStyle(f).fontSize)),
-          heights: [...fields, document.getElementById('Image2'), ...document.querySelectorAll('a.label')]
-            .map((f) => f.getBoundingClientRect().height),
-          // Each label above its field, the field across the column.
-          labelsAbove: [...document.querySelectorAll('#Form1 label[for]')]
-            .every((l) => l.getBoundingClientRect().bottom <= box(l.htmlFor).top + 0.5),
-          fieldWidths: fields.map((f) => f.getBoundingClientRect().width),
-          pictures: ['Image1', 'Image2'].map((id) => box(id).width > 0),
-        };
-      });
-      assert.ok(layout.scrollWidth <= width, `${width}: the page is ${layout.scrollWidth} px wide`);
-      assert.ok(layout.fonts.every((px) => px >= 16), `${width}: field text ${layout.fonts}`);
-      assert.ok(layout.heights.every((h) => h >= 24), `${width}: targets ${layout.heights}`);
-      assert.ok(layout.labelsAbove, `${width}: a label beside its field`);
-      assert.ok(layout.fieldWidths.every((w) => w >= width - 40), `${width}: fields ${layout.fieldWidths}`);
-      assert.deepEqual(layout.pictures, [true, true], 'banner and Done kept');
-      const tap = (selector) => (lacks('touch') ? page.click(selector) : page.tap(selector));
-      await tap('#Edit1');
-      await sendText(page, 'Тервандо');
-      await tap('#Image2');
-      await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
-      const shown = await (await page.$('#Form2')).boundingBox();
-      // (A browser that draws its scroll bar beside the page, not over it,
-      // keeps that strip.)
-      const screen = await page.evaluate(() => [document.documentElement.clientWidth, window.innerHeight]);
-      assert.ok(screen[0] >= width - 20, `${width}: a page of ${screen[0]}`);
-      assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, ...screen], 'the lines over the whole screen');
-      assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
-      // The close button takes the user back to the fields.
-      await tap('#Form2 .close');
-      assert.equal(await outputShown(page), false);
-      assert.equal(await focused(page), 'Edit1');
-      await page.close();
+    const dense = await browserAt(browser, 3);
+    try {
+      for (const width of [320, 360]) {
+        const page = await openPage(dense.browser, server.url, phone(width, 740, 3));
+        const layout = await page.evaluate(() => {
+          const box = (id) => document.getElementById(id).getBoundingClientRect();
+          const fields = [...document.querySelectorAll('#Form1 [data-field]')];
+          return {
+            scrollWidth: document.documentElement.scrollWidth,
+            fonts: fields.filter((f) => f.type !== 'range').map((f) => parseFloat(getComputedStyle(f).fontSize)),
+            heights: [...fields, document.getElementById('Image2'), ...document.querySelectorAll('a.label')]
+              .map((f) => f.getBoundingClientRect().height),
+            // Each label above its field, the field across the column.
+            labelsAbove: [...document.querySelectorAll('#Form1 label[for]')]
+              .every((l) => l.getBoundingClientRect().bottom <= box(l.htmlFor).top + 0.5),
+            fieldWidths: fields.map((f) => f.getBoundingClientRect().width),
+            pictures: ['Image1', 'Image2'].map((id) => box(id).width > 0),
+          };
+        });
+        assert.ok(layout.scrollWidth <= width, `${width}: the page is ${layout.scrollWidth} px wide`);
+        assert.ok(layout.fonts.every((px) => px >= 16), `${width}: field text ${layout.fonts}`);
+        assert.ok(layout.heights.every((h) => h >= 24), `${width}: targets ${layout.heights}`);
+        assert.ok(layout.labelsAbove, `${width}: a label beside its field`);
+        assert.ok(layout.fieldWidths.every((w) => w >= width - 40), `${width}: fields ${layout.fieldWidths}`);
+        assert.deepEqual(layout.pictures, [true, true], 'banner and Done kept');
+        const tap = (selector) => (lacks('touch') ? page.click(selector) : page.tap(selector));
+        await tap('#Edit1');
+        await sendText(page, 'Тервандо');
+        await tap('#Image2');
+        await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+        const shown = await (await page.$('#Form2')).boundingBox();
+        // (A browser that draws its scroll bar beside the page, not over it,
+        // keeps that strip.)
+        const screen = await page.evaluate(() => [document.documentElement.clientWidth, window.innerHeight]);
+        assert.ok(screen[0] >= width - 20, `${width}: a page of ${screen[0]}`);
+        assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, ...screen], 'the lines over the whole screen');
+        assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+        // The close button takes the user back to the fields.
+        await tap('#Form2 .close');
+        assert.equal(await outputShown(page), false);
+        assert.equal(await focused(page), 'Edit1');
+        await page.close();
+      }
+    } finally {
+      await dense.close();
     }
   });
 
@@ -569,11 +577,16 @@ describe('the window as designed', () => {
     });
   }
 
-  test('a dense screen gets the pictures drawn at twice the pixels', { skip: lacks('density') }, async () => {
-    const page = await openPage(browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
-    await until(page, 'every picture has loaded', () => [...document.images].every((i) => i.complete));
-    const sources = await page.$$eval('#Image1 img, #Image2 img', (imgs) => imgs.map((i) => i.currentSrc));
-    assert.deepEqual(sources.map((s) => s.replace(/^.*\//, '')), ['banner@2x.jpg', 'done@2x.jpg']);
-    await page.close();
+  test('a dense screen gets the pictures drawn at twice the pixels', async () => {
+    const dense = await browserAt(browser, 2);
+    try {
+      const page = await openPage(dense.browser, server.url, { width: 1366, height: 768, deviceScaleFactor: 2 });
+      await until(page, 'every picture has loaded', () => [...document.images].every((i) => i.complete));
+      const sources = await page.$$eval('#Image1 img, #Image2 img', (imgs) => imgs.map((i) => i.currentSrc));
+      assert.deepEqual(sources.map((s) => s.replace(/^.*\//, '')), ['banner@2x.jpg', 'done@2x.jpg']);
+      await page.close();
+    } finally {
+      await dense.close();
+    }
   });
 });

@@ -11,7 +11,7 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { engine, lacks, launch, openPage, phone, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, engine, lacks, launch, openPage, phone, sendText, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -97,29 +97,29 @@ const stored = (page, what, files) => until(page, what, async (names) => {
   return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
 }, files);
 
-// On a dense screen where the driver can make one, else at one pixel a point.
-const density = lacks('density') ? 1 : 2;
-// The banner at one pixel a point is the help page's.
-const drawn = { 1: ['help/banner.jpg', 'res/done.jpg'], 2: ['res/banner@2x.jpg', 'res/done@2x.jpg'] }[density];
-test(`after one visit at density ${density}, the server gone: its pictures, the help page and its picture`, { timeout: 60000 }, async () => {
+test('after one visit on a dense screen, the server gone: its pictures, the help page and its picture', { timeout: 60000 }, async () => {
   const server = await serve();
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: density });
-  await page.goto(server.url, { waitUntil: 'load' });
-  await stored(page, `the worker keeps the pictures drawn at density ${density} and the help page`,
-    [...drawn, 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
-  await server.close();
-  await page.reload({ waitUntil: 'load' });
-  const pictures = await page.$$eval('img', (images) => images.map((i) => [i.currentSrc.replace(/^.*\//, ''), i.naturalWidth > 0]));
-  const files = pictures.map(([file]) => file);
-  assert.ok(drawn.every((want) => files.includes(path.basename(want))), JSON.stringify(pictures));
-  assert.deepEqual(pictures.filter(([, shown]) => !shown), [], 'every picture is shown offline');
-  const help = await browser.newPage();
-  await help.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
-  assert.match(await help.title(), /помощ/);
-  assert.deepEqual(await help.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.src)), []);
-  await help.close();
-  await page.close();
+  const dense = await browserAt(browser, 2);
+  try {
+    const page = await dense.browser.newPage();
+    await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 2 });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await stored(page, 'the worker keeps the pictures drawn at density 2 and the help page',
+      ['res/banner@2x.jpg', 'res/done@2x.jpg', 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
+    await server.close();
+    await page.reload({ waitUntil: 'load' });
+    const pictures = await page.$$eval('img', (images) => images.map((i) => [i.currentSrc.replace(/^.*\//, ''), i.naturalWidth > 0]));
+    assert.ok(pictures.some(([file]) => file === 'banner@2x.jpg') && pictures.some(([file]) => file === 'done@2x.jpg'), JSON.stringify(pictures));
+    assert.deepEqual(pictures.filter(([, shown]) => !shown), [], 'every picture is shown offline');
+    const help = await dense.browser.newPage();
+    await help.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
+    assert.match(await help.title(), /помощ/);
+    assert.deepEqual(await help.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.src)), []);
+    await help.close();
+    await page.close();
+  } finally {
+    await dense.close();
+  }
 });
 
 test('a rebuilt site reaches a returning visitor within two loads, from a server with no cache headers', { timeout: 60000 }, async () => {
@@ -184,22 +184,27 @@ test('the Nu Html Checker finds no error in the page, nor error or warning in th
 
 test('the help page reads on a 320 px phone and passes axe-core', async () => {
   const server = await serve();
-  const page = await browser.newPage();
-  await page.setViewport(phone(320, 640, 2));
-  await page.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
-  const layout = await page.evaluate(() => ({
-    width: document.documentElement.scrollWidth,
-    viewport: document.querySelector('meta[name="viewport"]')?.content,
-    wider: [...document.body.querySelectorAll('*')]
-      .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5)
-      .map((e) => e.tagName),
-  }));
-  assert.match(layout.viewport ?? '', /width=device-width/);
-  assert.deepEqual(layout.wider, [], 'nothing reaches past the screen\'s edge');
-  assert.ok(layout.width <= 320, `the page is ${layout.width} px wide on a 320 px screen`);
-  assert.deepEqual(await runAxe(page), []);
-  await page.close();
-  await server.close();
+  const dense = await browserAt(browser, 2);
+  try {
+    const page = await dense.browser.newPage();
+    await page.setViewport(phone(320, 640, 2));
+    await page.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
+    const layout = await page.evaluate(() => ({
+      width: document.documentElement.scrollWidth,
+      viewport: document.querySelector('meta[name="viewport"]')?.content,
+      wider: [...document.body.querySelectorAll('*')]
+        .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5)
+        .map((e) => e.tagName),
+    }));
+    assert.match(layout.viewport ?? '', /width=device-width/);
+    assert.deepEqual(layout.wider, [], 'nothing reaches past the screen\'s edge');
+    assert.ok(layout.width <= 320, `the page is ${layout.width} px wide on a 320 px screen`);
+    assert.deepEqual(await runAxe(page), []);
+    await page.close();
+  } finally {
+    await dense.close();
+    await server.close();
+  }
 });
 
 // Every file of the site, by its path in the site.

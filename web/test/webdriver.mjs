@@ -3,9 +3,9 @@
 // WebKit for the tests: Debian's WebKitWebDriver with WebKitGTK's
 // MiniBrowser, on an X server of the tests' own, spoken to over plain W3C
 // WebDriver. It is shaped as the parts of puppeteer's Browser and Page the
-// tests use, so that one test serves every engine; what WebDriver cannot do
-// (a denser screen) throws, and the tests that
-// need it are skipped here.
+// tests use, so that one test serves every engine; the tests that need what
+// WebDriver cannot do are skipped here. A denser screen is a browser of its
+// own, started at that scale.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -54,8 +54,9 @@ function child(command, args, options) {
   return process_;
 }
 
-async function startX() {
-  const x = child('Xvfb', ['-displayfd', '3', '-screen', '0', '2000x1600x24', '-nolisten', 'tcp'],
+async function startX(density) {
+  const size = `${2000 * density}x${1600 * density}x24`;
+  const x = child('Xvfb', ['-displayfd', '3', '-screen', '0', size, '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
   const display = await new Promise((resolve, reject) => {
     let seen = '';
@@ -77,13 +78,16 @@ const smallBars = `toolbar, toolbar *, entry, button, progressbar {
 image { -gtk-icon-transform: scale(0.1); }
 `;
 
-export async function launchWebKit({ scripts = true } = {}) {
-  const { x, display } = await startX();
+export async function launchWebKit({ scripts = true, density = 1 } = {}) {
+  const { x, display } = await startX(density);
   const port = await freePort();
   const config = mkdtempSync(path.join(os.tmpdir(), 'korvena-webkit-'));
   mkdirSync(path.join(config, 'gtk-3.0'));
   writeFileSync(path.join(config, 'gtk-3.0/gtk.css'), smallBars);
-  const env = { ...process.env, DISPLAY: display, NO_AT_BRIDGE: '1', XDG_CONFIG_HOME: config };
+  // A denser screen is GTK's whole scale (sizes stay in points).
+  const env = {
+    ...process.env, DISPLAY: display, NO_AT_BRIDGE: '1', XDG_CONFIG_HOME: config, GDK_SCALE: String(density),
+  };
   delete env.WAYLAND_DISPLAY;
   const driver = child('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
   const base = `http://127.0.0.1:${port}`;
@@ -120,7 +124,7 @@ export async function launchWebKit({ scripts = true } = {}) {
   }
   const at = `/session/${session.sessionId}`;
   await call('POST', `${at}/timeouts`, { script: 25000 });
-  return new Browser((method, where, body) => call(method, at + where, body), await call('GET', `${at}/window`), async () => {
+  return new Browser((method, where, body) => call(method, at + where, body), await call('GET', `${at}/window`), density, async () => {
     await call('DELETE', at).catch(() => {});
     driver.kill();
     x.kill();
@@ -129,14 +133,35 @@ export async function launchWebKit({ scripts = true } = {}) {
 }
 
 class Browser {
-  constructor(call, firstWindow, end) {
+  constructor(call, firstWindow, density, end) {
     this.call = call;
+    this.density = density;
     this.spare = firstWindow; // the window the session opened with, unused
     this.current = firstWindow;
     this.end = end;
   }
 
   on() {} // no events of the browser's over WebDriver
+
+  // A window the page opened for itself, found among the session's windows
+  // by what `match` says of it.
+  async waitForTarget(match, { timeout = 30000 } = {}) {
+    const end = Date.now() + timeout;
+    const back = this.current;
+    for (;;) {
+      for (const handle of await this.call('GET', '/window/handles')) {
+        await this.use(handle);
+        const url = await this.call('GET', '/url');
+        const target = { type: () => 'page', url: () => url, page: async () => new Page(this, handle) };
+        if (match(target)) {
+          if (back) await this.use(back);
+          return target;
+        }
+      }
+      if (Date.now() > end) throw new TimeoutError(`no such window after ${timeout} ms`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
 
   async newPage() {
     let handle = this.spare;
@@ -230,6 +255,18 @@ class Page {
         };
       },
     };
+    // What a screen reader is given: WebDriver tells the role and the name
+    // (not the description).
+    this.accessibility = {
+      snapshot: async ({ root }) => {
+        const found = await this.do('POST', '/element', { using: 'css selector', value: root.selector });
+        const id = Object.values(found)[0];
+        return {
+          role: await this.do('GET', `/element/${id}/computedrole`),
+          name: await this.do('GET', `/element/${id}/computedlabel`),
+        };
+      },
+    };
     this.problems = [];
   }
 
@@ -264,13 +301,21 @@ class Page {
   }
 
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
-    if (deviceScaleFactor !== 1) throw new Unsupported('WebDriver sets no screen density');
-    // The window's own bars take their part of the window's size.
-    await this.do('POST', '/window/rect', { width, height });
-    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    await this.do('POST', '/window/rect', { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
-    const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    if (inner[0] !== width || inner[1] !== height) throw new Unsupported(`the page got ${inner} of ${width},${height}`);
+    if (deviceScaleFactor !== this.browser.density) {
+      throw new Unsupported(`a browser started at density ${this.browser.density} has no page at ${deviceScaleFactor}`);
+    }
+    // The window's own bars take their part of the window's size, which
+    // GTK settles a moment later.
+    let inner = [0, 0];
+    let outer = [width, height];
+    for (let tries = 0; tries < 10; ++tries) {
+      await this.do('POST', '/window/rect', { width: outer[0], height: outer[1] });
+      await new Promise((resolve) => setTimeout(resolve, 50 * tries));
+      inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+      if (inner[0] === width && inner[1] === height) return;
+      outer = [outer[0] + width - inner[0], outer[1] + height - inner[1]];
+    }
+    throw new Unsupported(`the page got ${inner} of ${width},${height}`);
   }
 
   goto(url) {
