@@ -4,14 +4,14 @@
 // any other origin, breaks no rule of its own policy, and passes axe-core
 // and the Nu Html Checker.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { browserAt, engine, lacks, launch, openPage, phone, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -204,6 +204,19 @@ test('the help page reads on a 320 px phone and passes axe-core', async () => {
   } finally {
     await dense.close();
     await server.close();
+  }
+});
+
+test('the server says so when its port is taken, and ends without a traceback', once, async () => {
+  const first = await serve();
+  const { port } = new URL(first.url);
+  try {
+    const second = spawnSync('python3', [path.join(root, 'web/serve.py'), site, '--port', port], { encoding: 'utf8', timeout: 20000 });
+    assert.equal(second.status, 1);
+    assert.match(second.stderr, new RegExp(`port ${port} is taken.*make web-run PORT=`));
+    assert.doesNotMatch(second.stderr, /Traceback/);
+  } finally {
+    await first.close();
   }
 });
 
