@@ -83,25 +83,49 @@ TEST(HelpPage, ExampleGivesTheProgramsLines) {
     EXPECT_EQ(Unescaped(examples[0]) + "\n", lines);
 }
 
+// Where each note's claims come from; a source dropped from a note fails.
+constexpr const char* kWhatwgNames =
+    "https://html.spec.whatwg.org/multipage/semantics.html#standard-metadata-names";
+constexpr const char* kGoogleTags =
+    "https://developers.google.com/search/docs/crawling-indexing/special-tags";
+constexpr const char* kNuChecker = "https://validator.w3.org/nu/";
+
 // Each of the eight lines, as the program writes it when only its field is
 // filled: its section says what the line does today, what to do with it, and
-// names at least one source with its address.
+// names the sources its claims rest on, each with its address.
 TEST(HelpPage, EveryLineHasItsNoteOnTodayWithSources) {
     const struct {
         const char* field;
         void (*fill)(TTagRequest&);
+        std::vector<std::string> sources;
     } fields[] = {
-        {"charset", [](TTagRequest& r) { r.CharsetIndex = 0; }},
-        {"keywords", [](TTagRequest& r) { r.KeywordsText = "k"; }},
-        {"description", [](TTagRequest& r) { r.DescriptionText = "abcde"; }},
-        {"revisit", [](TTagRequest& r) { r.RevisitDays = 7; }},
-        {"robots", [](TTagRequest& r) { r.RobotsIndex = 3; }},
-        {"cache-control", [](TTagRequest& r) { r.CacheControlIndex = 2; }},
-        {"copyright", [](TTagRequest& r) { r.CopyrightText = "c"; }},
-        {"author", [](TTagRequest& r) { r.AuthorText = "a"; }},
+        {"charset",
+         [](TTagRequest& r) { r.CharsetIndex = 0; },
+         {"https://html.spec.whatwg.org/multipage/semantics.html#charset",
+          "https://html.spec.whatwg.org/multipage/parsing.html#determining-the-character-encoding",
+          "https://encoding.spec.whatwg.org/#names-and-labels", kNuChecker}},
+        {"keywords",
+         [](TTagRequest& r) { r.KeywordsText = "k"; },
+         {"https://developers.google.com/search/blog/2009/09/google-does-not-use-keywords-meta-tag",
+          kWhatwgNames}},
+        {"description",
+         [](TTagRequest& r) { r.DescriptionText = "abcde"; },
+         {kGoogleTags, kWhatwgNames}},
+        {"revisit", [](TTagRequest& r) { r.RevisitDays = 7; }, {kGoogleTags}},
+        {"robots",
+         [](TTagRequest& r) { r.RobotsIndex = 3; },
+         {kGoogleTags,
+          "https://developers.google.com/search/docs/crawling-indexing/robots-meta-tag",
+          "https://developer.mozilla.org/docs/Web/HTML/Reference/Elements/meta/name/robots"}},
+        {"cache-control",
+         [](TTagRequest& r) { r.CacheControlIndex = 2; },
+         {"https://html.spec.whatwg.org/multipage/semantics.html#pragma-directives",
+          "https://www.rfc-editor.org/rfc/rfc9111", kNuChecker}},
+        {"copyright", [](TTagRequest& r) { r.CopyrightText = "c"; }, {kWhatwgNames, kGoogleTags}},
+        {"author", [](TTagRequest& r) { r.AuthorText = "a"; }, {kWhatwgNames, kGoogleTags}},
     };
     const auto page = HelpPage();
-    for (const auto& [field, fill] : fields) {
+    for (const auto& [field, fill, cited] : fields) {
         SCOPED_TRACE(field);
         TTagRequest request;
         fill(request);
@@ -118,9 +142,12 @@ TEST(HelpPage, EveryLineHasItsNoteOnTodayWithSources) {
                 << "no " << part << " note for " << line;
         }
         const auto sources = Between(section, "<p class=\"source\">", "</p>");
-        EXPECT_TRUE(!sources.empty() && !Blank(sources[0].substr(0, sources[0].find('<'))) &&
-                    sources[0].find("<a href=\"https://") != std::string::npos)
-            << "no named source with an https address for " << line;
+        ASSERT_EQ(sources.size(), 1u);
+        EXPECT_FALSE(Blank(sources[0].substr(0, sources[0].find('<'))))
+            << "the sources of " << line << " are not named";
+        for (const auto& address : cited)
+            EXPECT_NE(sources[0].find("<a href=\"" + address + "\">"), std::string::npos)
+                << "the note on " << line << " no longer cites " << address;
     }
 }
 
