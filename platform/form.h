@@ -90,6 +90,7 @@ class Form : public QWidget, public Designed {
     void FitToControls();
     void HoldSize(QSize wanted);
     QSize ExpectedOuterSize() const;
+    void KeepInWorkArea();
 
     QSize outerMinimum_;
     QSize fixedClient_;
@@ -97,6 +98,9 @@ class Form : public QWidget, public Designed {
     bool fitWhenShown_ = false;
     std::optional<QSize> screenFrame_;
     std::optional<QPoint> position_;
+    // Where the window was last put, and its outer size then.
+    std::optional<QPoint> placed_;
+    std::optional<QSize> placedOuter_;
     QString activeControl_;
     QString color_;
     QFont labelFont_;

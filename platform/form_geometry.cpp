@@ -114,16 +114,46 @@ void Form::setVisible(bool visible) {
     const bool first = visible && position_ && !testAttribute(Qt::WA_WState_Created);
     const QRect area = first ? WorkAreaAt(*position_) : QRect();
     if (first && area.isValid()) {
-        move(PlaceInArea(*position_, ExpectedOuterSize(), area));
+        placed_ = PlaceInArea(*position_, ExpectedOuterSize(), area);
+        placedOuter_.reset();
+        move(*placed_);
     }
     QWidget::setVisible(visible);
     // Where the frame is known as soon as the window is (Windows), a frame
-    // larger than expected is brought inside too.
-    if (first && area.isValid() && !QtFrame(*this).isNull()) {
-        const QPoint place = PlaceInArea(*position_, size() + QtFrame(*this), area);
-        if (place != pos()) {
-            move(place);
-        }
+    // larger than expected is brought inside at once.
+    if (first) {
+        KeepInWorkArea();
+    }
+}
+
+void Form::KeepInWorkArea() {
+    // The place given before the window existed could only guess its frame;
+    // the window system's own comes later (X11: when the window manager
+    // frames it, later still on a busy machine) and may be taller (a large
+    // title font). So whenever the outer size is new, the whole frame is
+    // brought inside the work area again: from the designed place while the
+    // window stands where it was put, from where it stands once the user
+    // has moved it. A window the user drags keeps its size, so a drag is
+    // never undone.
+    const QRect outer = frameGeometry();
+    // Until the window is on screen, the window manager may yet put it where
+    // Qt last asked (X11): a move then is lost. It is placed at its first
+    // paint instead (event).
+    if (!position_ || !testAttribute(Qt::WA_Mapped) || QtFrame(*this).isNull() ||
+        outer.size() == placedOuter_ || MaximisedOrFullScreen(*this) || CompositorDecidesSize()) {
+        return;
+    }
+    const QRect area = WorkAreaAt(outer.center());
+    if (!area.isValid()) {
+        return;
+    }
+    placedOuter_ = outer.size();
+    // A scaled screen rounds places: a pixel or two off is still where it was put.
+    const bool moved = !placed_ || (outer.topLeft() - *placed_).manhattanLength() > 2;
+    const QPoint from = moved ? outer.topLeft() : *position_;
+    placed_ = PlaceInArea(from, outer.size(), area);
+    if (*placed_ != outer.topLeft()) {
+        move(*placed_);
     }
 }
 
@@ -149,7 +179,12 @@ bool Form::event(QEvent* event) {
     }
     if (event->type() == QEvent::Paint && fitWhenShown_ && outerMinimum_.isValid()) {
         fitWhenShown_ = false;
-        QMetaObject::invokeMethod(this, [this] { FitToControls(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FitToControls(); }, Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::Paint && frameGeometry().size() != placedOuter_) {
+        QMetaObject::invokeMethod(
+            this, [this] { KeepInWorkArea(); }, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
         event->type() == QEvent::Resize || event->type() == QEvent::PlatformSurface) {
@@ -158,6 +193,7 @@ bool Form::event(QEvent* event) {
         } else if (fixedClient_.isValid() && CompositorDecidesSize()) {
             HoldSize(fixedClient_);  // back from maximised
         }
+        KeepInWorkArea();
     }
     return handled;
 }

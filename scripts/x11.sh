@@ -41,9 +41,19 @@ wait_for() {
   done
 }
 
-# Starts openbox and waits until it manages the screen.
+# Starts openbox and waits until it manages the screen; its pid is left in
+# $wm_pid. With $1, the theme's window titles are in bold of $1 points, as
+# people with low vision set them (the frame grows with it).
 start_wm() {
-  openbox >/dev/null 2>&1 &
+  local config=()
+  if [ -n "${1:-}" ]; then
+    config=(--config-file "$(mktemp -p "${XDG_RUNTIME_DIR:-/tmp}" --suffix=.xml)")
+    sed '/<font place="\(Active\|Inactive\)Window">/,/<\/font>/ {
+           s|<size>[0-9]*</size>|<size>'"$1"'</size>|; s|<weight>[a-z]*</weight>|<weight>bold</weight>|
+         }' /etc/xdg/openbox/rc.xml >"${config[1]}"
+  fi
+  openbox "${config[@]}" >/dev/null 2>&1 &
+  wm_pid=$!
   wait_for sh -c "xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
     { echo "openbox did not start"; return 1; }
 }
