@@ -68,6 +68,28 @@ client_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }
 
+# Frame of window $1 in screen pixels: left top width height.
+frame_of() {
+  local ox oy w h l r t b
+  read -r ox oy < <(client_origin "$1")
+  read -r w h < <(xwininfo -id "$1" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo $((ox - l)) $((oy - t)) $((w + l + r)) $((h + t + b))
+}
+
+# The work area, in screen pixels: left top width height.
+work_area() {
+  xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}'
+}
+
+# Whether the frame of window $1 lies wholly inside the work area.
+frame_inside() {
+  local x y w h ax ay aw ah
+  read -r x y w h < <(frame_of "$1")
+  read -r ax ay aw ah < <(work_area)
+  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ]
+}
+
 # Waits until the window manager has handled every request made before it,
 # by a round trip of its own: it adds a desktop and takes it away again. A
 # check that something did not happen comes after this, not after a sleep.

@@ -5,7 +5,9 @@
 # the program cannot simply measure, each run headless: KDE Plasma's KWin on
 # Wayland, which draws the frame itself (Qt sees none), and GNOME's mutter
 # on X11 with a bottom panel, which frames the window only after it was
-# placed. A band under the last row of controls is the fault looked for.
+# placed. A band under the last row of controls is the fault looked for,
+# and on mutter, with its usual titles and with larger ones, a window that
+# does not lie inside the work area.
 set -euo pipefail
 exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +29,17 @@ check() {  # NAME HEIGHT
     echo "$1: the window ends at its controls ($2 px)"
   else
     echo "FAIL: $1: the window is $2 px high, its controls end at $bottom"
+    failed=$((failed + 1))
+  fi
+}
+# Window $2 ends up wholly inside the work area (the program may move it
+# there once the desktop has framed it).
+inside() {
+  checked=$((checked + 1))
+  if wait_for frame_inside "$2"; then
+    echo "$1: the window lies inside the work area ($(frame_of "$2") in $(work_area))"
+  else
+    echo "FAIL: $1: the window ($(frame_of "$2")) is not inside the work area ($(work_area))"
     failed=$((failed + 1))
   fi
 }
@@ -69,10 +82,17 @@ else
 fi
 kill "$kwin" 2>/dev/null || true
 
-# mutter on X11 (its Xwayland), with a panel reserving the bottom rows.
+# mutter on X11 (its Xwayland), with a panel reserving the bottom rows;
+# with $1, its titles in that font instead of the theme's.
 mutter_x11() {
+  local desktop="GNOME on X11 with a bottom panel (mutter${1:+, titles in $1})"
+  if [ -n "${1:-}" ]; then
+    gsettings set org.gnome.desktop.wm.preferences titlebar-uses-system-font false
+    gsettings set org.gnome.desktop.wm.preferences titlebar-font "$1"
+  fi
   mutter --headless --wayland --virtual-monitor 1366x768 --wayland-display korvena-mutter \
     >"$work/mutter.log" 2>&1 &
+  mutter=$!
   wait_for grep -q 'Using public X11 display' "$work/mutter.log" ||
     { skipped "mutter did not start its X server" "$work/mutter.log"; return; }
   DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/mutter.log")
@@ -84,6 +104,7 @@ mutter_x11() {
   /usr/bin/python3 "$here/taskbar.py" 48 >"$work/bar" 2>&1 &
   wait_for grep -q ready "$work/bar" || { skipped "the panel did not take its place" "$work/bar"; return; }
   (cd "$work" && exec env QT_QPA_PLATFORM=xcb "$exe") >"$work/mutter-client.log" 2>&1 &
+  client=$!
   input=$(find_window "^$(program_name "$exe")\$") || { echo "FAIL: no input window under mutter"; failed=$((failed + 1)); return; }
   wait_for sh -c "xprop -id $input _NET_FRAME_EXTENTS | grep -q '= '" ||
     { skipped "mutter did not frame X11 windows here" "$work/mutter.log"; return; }
@@ -91,10 +112,22 @@ mutter_x11() {
   # once the program has fitted itself to the frame.
   held() { xprop -id "$input" WM_NORMAL_HINTS | awk '/maximum size/ {print $NF}'; }
   WAIT_LIMIT=10 wait_for sh -c "[ \"\$(xprop -id $input WM_NORMAL_HINTS | awk '/maximum size/ {print \$NF}')\" = $bottom ]" || true
-  check "GNOME on X11 with a bottom panel (mutter)" "$(held)"
+  check "$desktop" "$(held)"
+  inside "$desktop" "$input"
 }
-mutter_x11
+# Each run ends with its desktop, so that the next starts afresh.
+mutter_run() {
+  mutter= client=
+  mutter_x11 "$@"
+  kill $client $mutter 2>/dev/null || true
+  [ -z "$mutter" ] || wait_exit "$mutter" || true
+  rm -f "$work/mutter.log" "$work/bar"
+}
+mutter_run
+# Titles larger than usual: mutter's title bar grows only past its least
+# height, which 16 pt still fits in; 24 pt makes it 10 px taller.
+mutter_run "DejaVu Sans Bold 24"
 
-echo "desktops: $((checked - failed)) passed, $failed failed, $((2 - checked)) skipped"
+echo "desktops: $((checked - failed)) passed, $failed failed, $((5 - checked)) skipped"
 [ "$failed" -eq 0 ] || exit 1
 [ "$checked" -gt 0 ] || exit 77

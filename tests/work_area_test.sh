@@ -60,17 +60,7 @@ fi
 case=${title:+, title ${title} pt}${frame/now/}
 case=${case/late/, framed late}
 
-# Work area, in screen pixels: left top width height.
-read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
-
-# Frame of window $1 in screen pixels: left top width height.
-frame_of() {
-  local ox oy w h l r t b
-  read -r ox oy < <(client_origin "$1")
-  read -r w h < <(xwininfo -id "$1" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo $((ox - l)) $((oy - t)) $((w + l + r)) $((h + t + b))
-}
+read -r ax ay aw ah < <(work_area)
 
 # Window $1 named $2, designed at logical place $3,$4: inside the work area,
 # at its place when it fits there, else as far down as fits, x kept: placed
