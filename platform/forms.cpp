@@ -96,6 +96,19 @@ void NameFieldsByLabels(const QList<QWidget*>& widgets) {
     }
 }
 
+// Screen readers on Windows read a control's help text, which Qt's UI
+// Automation serves from What's This; AT-SPI reads the description. Both
+// say the same tip, and Shift+F1 shows it to the keyboard as well.
+void HelpAsDescribed(Form* form, const QList<QWidget*>& widgets) {
+    QList<QWidget*> described = widgets;
+    described.append(form);
+    for (QWidget* w : described) {
+        if (const QAccessibleInterface* own = QAccessible::queryAccessibleInterface(w)) {
+            w->setWhatsThis(own->text(QAccessible::Description));
+        }
+    }
+}
+
 }  // namespace
 
 void FinishForm(Form* form) {
@@ -119,6 +132,7 @@ void FinishForm(Form* form) {
     // own tip, never by one the label borrows from the window.
     NameFieldsByLabels(widgets);
     ApplyHints(form, widgets);
+    HelpAsDescribed(form, widgets);
 
     if (!form->activeControl().isEmpty()) {
         if (auto* control = form->findChild<QWidget*>(form->activeControl())) {

@@ -623,6 +623,8 @@ void FormsTest::controlsAreAnnounced() {
     QCOMPARE(item->text(QAccessible::Name), name);
     if (description != QLatin1String("-")) {
         QCOMPARE(item->text(QAccessible::Description), description);
+        // What UI Automation gives Windows' screen readers as help text.
+        QCOMPARE(item->text(QAccessible::Help), description);
     }
     const auto labels = item->relations(QAccessible::Label);
     switch (item->role()) {
