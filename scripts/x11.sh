@@ -47,15 +47,28 @@ wait_for() {
 start_wm() {
   local config=()
   if [ -n "${1:-}" ]; then
-    config=(--config-file "$(mktemp -p "${XDG_RUNTIME_DIR:-/tmp}" --suffix=.xml)")
-    sed '/<font place="\(Active\|Inactive\)Window">/,/<\/font>/ {
-           s|<size>[0-9]*</size>|<size>'"$1"'</size>|; s|<weight>[a-z]*</weight>|<weight>bold</weight>|
-         }' /etc/xdg/openbox/rc.xml >"${config[1]}"
+    wm_config=$(mktemp -p "${XDG_RUNTIME_DIR:-/tmp}" --suffix=.xml)
+    title_font "$1"
+    config=(--config-file "$wm_config")
   fi
   openbox "${config[@]}" >/dev/null 2>&1 &
   wm_pid=$!
   wait_for sh -c "xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
     { echo "openbox did not start"; return 1; }
+}
+
+# Writes openbox's configuration with window titles in bold of $1 points.
+title_font() {
+  sed '/<font place="\(Active\|Inactive\)Window">/,/<\/font>/ {
+         s|<size>[0-9]*</size>|<size>'"$1"'</size>|; s|<weight>[a-z]*</weight>|<weight>bold</weight>|
+       }' /etc/xdg/openbox/rc.xml >"$wm_config"
+}
+
+# Changes the titles of a running openbox (started with a size) to $1
+# points, as a user does in the theme's settings.
+restyle_wm() {
+  title_font "$1"
+  openbox --reconfigure
 }
 
 # Waits up to thirty seconds for process $1 to end; fails if it does not.

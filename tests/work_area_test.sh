@@ -12,10 +12,12 @@
 # 16 points: a taller frame than the window was placed for), and where the
 # window manager frames the window late, as on a busy machine (it is held
 # stopped from before the program starts until a second after its window
-# exists): either way the window must end up inside the work area.
+# exists), and where the titles grow while the window is open: each way the
+# window must end up inside the work area.
 #
 #   work_area_test.sh PROGRAM                                  every case
-#   work_area_test.sh PROGRAM WxH SCALE BAR [TITLE_PT] [late]  one case
+#   work_area_test.sh PROGRAM WxH SCALE BAR [TITLE_PT] [late|restyled]
+#                                                              one case
 set -euo pipefail
 exe=$(realpath "$1")
 here=$(dirname "$0")
@@ -30,7 +32,8 @@ if [ $# -eq 1 ]; then
          "1366x768  1   48  16 now"
          "1920x1080 1.5 72  16 now"
          "1366x768  1   48  -  late"
-         "1366x768  1   48  16 late")
+         "1366x768  1   48  16 late"
+         "1366x768  1   48  8  restyled")
   for c in "${cases[@]}"; do
     read -r screen scale bar title frame <<<"$c"
     KORVENA_SCREEN=$screen bash "$0" "$exe" "$screen" "$scale" "$bar" "${title#-}" "$frame" ||
@@ -48,9 +51,9 @@ make_scratch
 start_wm "$title"
 /usr/bin/python3 "$here/taskbar.py" "$bar" >"$work/bar" 2>&1 &
 wait_for grep -q ready "$work/bar" || { echo "FAIL [$screen]: the task bar did not take its place"; cat "$work/bar"; exit 1; }
-[ "$frame" = now ] || kill -STOP "$wm_pid"
+[ "$frame" != late ] || kill -STOP "$wm_pid"
 (cd "$work" && exec env QT_SCALE_FACTOR="$scale" "$exe") >"$work/log" 2>&1 &
-if [ "$frame" != now ]; then
+if [ "$frame" = late ]; then
   # The lateness itself is the point here, so it is a fixed time; every
   # wait after it is for what the window manager does.
   wait_for sh -c "xdotool search --name '^$(program_name "$exe")\$'"
@@ -59,6 +62,7 @@ if [ "$frame" != now ]; then
 fi
 case=${title:+, title ${title} pt}${frame/now/}
 case=${case/late/, framed late}
+case=${case/restyled/, restyled}
 
 read -r ax ay aw ah < <(work_area)
 
@@ -114,6 +118,15 @@ awk -v s="$scale" -v w=$cw -v h=$ch -v gw="$gw" -v gh="$gh" \
     "$(awk -v s="$scale" -v w=$cw -v h=$ch 'BEGIN {print w * s "x" h * s}') as at 100 %"
   exit 1
 }
+if [ "$frame" = restyled ]; then
+  # The titles grow to 16 points with the window open: its frame grows, and
+  # the window must move up out from under the task bar.
+  read -r _ _ _ before < <(frame_of "$input")
+  restyle_wm 16
+  wait_for sh -c "[ \"\$(xprop -id $input _NET_FRAME_EXTENTS)\" != '_NET_FRAME_EXTENTS(CARDINAL) = $l, $r, $t, $b' ]" ||
+    { echo "FAIL: the titles did not grow"; exit 1; }
+  check "$input" "input window" 253 254
+fi
 xdotool windowactivate --sync "$input"
 xdotool key ctrl+Return
 output=$(find_window '^Копирайте тези тагове') || { echo "FAIL: no output window"; cat "$work/log"; exit 1; }
