@@ -147,9 +147,15 @@ void Form::KeepInWorkArea() {
     if (!area.isValid()) {
         return;
     }
+    // The first frame known is placed from the designed place, wherever the
+    // window manager put the window (KWin takes the place asked for as the
+    // client area's). Later ones from where the window stands, unless that
+    // is still where it was put: its frame or its client area there (a
+    // scaled screen rounds places, so a pixel or two off is still there).
+    const auto near = [this](QPoint place) { return (place - *placed_).manhattanLength() <= 2; };
+    const bool moved =
+        placedOuter_ && (!placed_ || !(near(outer.topLeft()) || near(geometry().topLeft())));
     placedOuter_ = outer.size();
-    // A scaled screen rounds places: a pixel or two off is still where it was put.
-    const bool moved = !placed_ || (outer.topLeft() - *placed_).manhattanLength() > 2;
     const QPoint from = moved ? outer.topLeft() : *position_;
     placed_ = PlaceInArea(from, outer.size(), area);
     if (*placed_ != outer.topLeft()) {
