@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz orca debian12 debian13 windows windows-test windows-bench reproducible \
+.PHONY: run build test asan bench package fuzz orca debian12 debian13 windows windows-test windows-wine10 windows-bench reproducible \
         web web-run web-test web-bench clean
 
 JOBS ?= $(shell nproc)
@@ -91,6 +91,11 @@ windows:
 
 windows-test: windows
 	bash tests/windows/run.sh build/windows
+
+# What a Windows screen reader hears under Debian 13's Wine 10, in a fresh
+# Debian 13 tree (as root): every control held to tests/announced.tsv.
+windows-wine10: windows
+	bash tests/windows/wine10.sh build/windows
 
 # Each download built a second time elsewhere and compared byte for byte.
 reproducible: package windows

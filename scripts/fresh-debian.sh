@@ -22,43 +22,15 @@ release=${1:-trixie}
 only=${2:-}
 [ -z "$only" ] || [ "$only" = package ] || { echo "fresh-debian: the second word may only be 'package'" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian: run as root (it makes a chroot)" >&2; exit 1; }
-command -v mmdebstrap >/dev/null || {
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
-}
+. "$here/scripts/debian-tree.sh"
 
 say() { printf '[fresh-debian %s] %s\n' "$release" "$*"; }
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/korvena-apt-$release"
-root=$(mktemp -d "/var/tmp/korvena-$release.XXXXXX")
-mounts=()
-cleanup() {
-  local m
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
-  rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
-mkdir -p "$cache"
-
 start=$SECONDS
-say "making a minimal system in $root"
-mmdebstrap --quiet --variant=minbase --include=git,make,sudo,ca-certificates \
-  --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-  --setup-hook="sync-in $cache /var/cache/apt/archives" \
-  --customize-hook="sync-out /var/cache/apt/archives $cache" \
-  "$release" "$root" http://deb.debian.org/debian
-say "system made in $((SECONDS - start)) s"
-
-bind() {
-  mkdir -p "$root$2"
-  mount --bind "$1" "$root$2"
-  mounts+=("$root$2")
-}
-mount -t proc proc "$root/proc" && mounts+=("$root/proc")
-bind /sys /sys
-bind /dev /dev
-bind /dev/pts /dev/pts
-mount -t tmpfs tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
-bind "$cache" /var/cache/apt/archives
+say "making a minimal system"
+make_tree "$release" minbase git,make,sudo,ca-certificates
+root=$tree
+say "system made in $root in $((SECONDS - start)) s"
+tree_bind "$tree_cache" /var/cache/apt/archives
 # apt keeps what it downloads, for the next run.
 echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$root/etc/apt/apt.conf.d/10keep"
 # Where this machine reaches the web through a proxy of its own, the

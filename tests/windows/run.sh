@@ -19,11 +19,7 @@ wine=("$here/wine-run.sh")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "making the Wine prefix (once, about 20 s)"
-  (unset DISPLAY; "${wine[@]}" wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w)
-  bash "$here/prefix-fonts.sh"
-fi
+bash "$here/make-prefix.sh"
 start_wm
 
 passed=0

@@ -11,7 +11,7 @@
 //
 //   uia_read.exe TITLE          the top-level window titled TITLE
 //   uia_read.exe --tree TITLE   ... and every element below it; if UI
-//                               Automation gives no answer within 10 s,
+//                               Automation gives no answer for 10 s,
 //                               a line "# no answer" and exit code 3
 //
 // The client functions are looked up at run time: MinGW-w64's import
@@ -20,11 +20,15 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 namespace {
+
+// When the last element was read: a slow reading goes on, a stuck one ends.
+std::atomic<DWORD> lastAnswer{0};
 
 using HUiaNode = void*;
 using PropertyId = int;
@@ -144,6 +148,7 @@ void Print(const Client& uia, HUiaNode node, int depth, bool tree) {
                 Text(uia, node, kIsInvokePatternAvailable).c_str(),
                 Text(uia, node, kAutomationId).c_str());
     std::fflush(stdout);
+    lastAnswer = GetTickCount();
     for (HUiaNode child = tree ? Next(uia, node, kFirstChild) : nullptr; child != nullptr;) {
         Print(uia, child, depth + 1, tree);
         HUiaNode sibling = Next(uia, child, kNextSibling);
@@ -176,6 +181,21 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "uia_read: this system's uiautomationcore.dll lacks the client functions\n");
         return 1;
     }
+    if (tree) {
+        // A provider that never answers leaves a call waiting for good (and
+        // a program stuck so does not answer even the first): say so and
+        // end instead of hanging the test. A whole tree read over Wine
+        // takes long, so the limit is on one element, not all.
+        lastAnswer = GetTickCount();
+        std::thread([] {
+            while (GetTickCount() - lastAnswer < 10000) {
+                Sleep(200);
+            }
+            std::printf("# no answer\n");
+            std::fflush(stdout);
+            ExitProcess(3);
+        }).detach();
+    }
     HWND window = FindWindowW(nullptr, title);
     if (window == nullptr) {
         std::fprintf(stderr, "uia_read: no window with that title\n");
@@ -186,16 +206,6 @@ int wmain(int argc, wchar_t** argv) {
     if (FAILED(hr) || node == nullptr) {
         std::fprintf(stderr, "uia_read: UiaNodeFromHandle failed (0x%08lx)\n", hr);
         return 1;
-    }
-    if (tree) {
-        // A provider that never answers leaves the call waiting for good:
-        // say so and end instead of hanging the test.
-        std::thread([] {
-            Sleep(10000);
-            std::printf("# no answer\n");
-            std::fflush(stdout);
-            ExitProcess(3);
-        }).detach();
     }
     Print(uia, node, 0, tree);
     uia.nodeRelease(node);
