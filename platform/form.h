@@ -98,9 +98,12 @@ class Form : public QWidget, public Designed {
     bool fitWhenShown_ = false;
     std::optional<QSize> screenFrame_;
     std::optional<QPoint> position_;
-    // Where the window was last put, and its outer size then.
+    // Where the window was last put, its outer size then, whether it has
+    // stood there since, and how often the move was asked again.
     std::optional<QPoint> placed_;
     std::optional<QSize> placedOuter_;
+    bool placeTaken_ = false;
+    int movesAsked_ = 0;
     QString activeControl_;
     QString color_;
     QFont labelFont_;

@@ -116,6 +116,7 @@ void Form::setVisible(bool visible) {
     if (first && area.isValid()) {
         placed_ = PlaceInArea(*position_, ExpectedOuterSize(), area);
         placedOuter_.reset();
+        placeTaken_ = false;
         move(*placed_);
     }
     QWidget::setVisible(visible);
@@ -131,34 +132,44 @@ void Form::KeepInWorkArea() {
     // the window system's own comes later (X11: when the window manager
     // frames it, later still on a busy machine) and may be taller (a large
     // title font). So whenever the outer size is new, the whole frame is
-    // brought inside the work area again: from the designed place while the
-    // window stands where it was put, from where it stands once the user
-    // has moved it. A window the user drags keeps its size, so a drag is
-    // never undone.
+    // brought inside the work area again: from the designed place until
+    // the user has moved the window, from where it stands after that.
     const QRect outer = frameGeometry();
     // Until the window is on screen, the window manager may yet put it where
     // Qt last asked (X11): a move then is lost. It is placed at its first
     // paint instead (event).
     if (!position_ || !testAttribute(Qt::WA_Mapped) || QtFrame(*this).isNull() ||
-        outer.size() == placedOuter_ || MaximisedOrFullScreen(*this) || CompositorDecidesSize()) {
+        MaximisedOrFullScreen(*this) || CompositorDecidesSize()) {
+        return;
+    }
+    // Where it was put: its frame there, or its client area where the
+    // window manager took the place for the client's (KWin); a scaled
+    // screen rounds places, so a pixel or two off is still there.
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    const bool there =
+        placed_ && (near(outer.topLeft(), *placed_) || near(geometry().topLeft(), *placed_));
+    if (outer.size() == placedOuter_) {
+        // A move made while the window manager was still framing the window
+        // can be lost: it is asked again, a few times. Once the window has
+        // stood where it was put, a move is the user's, and a drag keeps
+        // the size, so it is never undone.
+        placeTaken_ = placeTaken_ || there;
+        if (!placeTaken_ && movesAsked_ < 3) {
+            ++movesAsked_;
+            move(*placed_);
+        }
         return;
     }
     const QRect area = WorkAreaAt(outer.center());
     if (!area.isValid()) {
         return;
     }
-    // The first frame known is placed from the designed place, wherever the
-    // window manager put the window (KWin takes the place asked for as the
-    // client area's). Later ones from where the window stands, unless that
-    // is still where it was put: its frame or its client area there (a
-    // scaled screen rounds places, so a pixel or two off is still there).
-    const auto near = [this](QPoint place) { return (place - *placed_).manhattanLength() <= 2; };
-    const bool moved =
-        placedOuter_ && (!placed_ || !(near(outer.topLeft()) || near(geometry().topLeft())));
+    const bool movedByUser = placeTaken_ && !there;
     placedOuter_ = outer.size();
-    const QPoint from = moved ? outer.topLeft() : *position_;
-    placed_ = PlaceInArea(from, outer.size(), area);
-    if (*placed_ != outer.topLeft()) {
+    placed_ = PlaceInArea(movedByUser ? outer.topLeft() : *position_, outer.size(), area);
+    placeTaken_ = near(outer.topLeft(), *placed_);
+    movesAsked_ = 0;
+    if (!placeTaken_) {
         move(*placed_);
     }
 }

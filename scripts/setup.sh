@@ -17,7 +17,7 @@ run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
-      kwin-style-breeze mutter)
+      kwin-style-breeze mutter libglib2.0-bin)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev)
 # A real screen reader listening to the program: Orca, speaking through

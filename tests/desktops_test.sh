@@ -109,6 +109,7 @@ kill "$kwin" 2>/dev/null || true
 mutter_x11() {
   local desktop="GNOME on X11 with a bottom panel (mutter${1:+, titles in $1})"
   if [ -n "${1:-}" ]; then
+    command -v gsettings >/dev/null || { skipped "$desktop: no gsettings to set its titles with"; return; }
     gsettings set org.gnome.desktop.wm.preferences titlebar-uses-system-font false
     gsettings set org.gnome.desktop.wm.preferences titlebar-font "$1"
   fi
