@@ -5,8 +5,14 @@
 # an address with no path gets its "/", and the screenshot address is
 # resolved against it as a browser would; what cannot be carried safely is
 # refused with the reason. `error` is empty when the address is usable.
+# No address at all is no error: nothing of it is then published.
 function(korvena_author_address address out_address out_screenshot out_error)
   set(${out_error} "" PARENT_SCOPE)
+  if(address STREQUAL "")
+    set(${out_address} "" PARENT_SCOPE)
+    set(${out_screenshot} "" PARENT_SCOPE)
+    return()
+  endif()
   if(address MATCHES ";")
     set(${out_error} "AuthorPageAddress must not hold ';' (CMake splits lists at it): write it as %3B"
         PARENT_SCOPE)

@@ -47,12 +47,22 @@ void TForm1::Label12MouseMove() { SetPointer(Qt::PointingHandCursor); }
 
 void TForm1::FormMouseMove() { SetPointer(Qt::ArrowCursor); }
 
-void TForm1::Label11Click() {
-    plat::ShellOpen(
-        plat::LocateData(QStringLiteral("help/index.html"), QStringLiteral(KORVENA_DATA_FROM_BIN)));
+static QString HelpPage() {
+    return plat::LocateData(QStringLiteral("help/index.html"), QStringLiteral(KORVENA_DATA_FROM_BIN));
 }
 
-void TForm1::Label12Click() { plat::ShellOpen(QStringLiteral(KORVENA_AUTHOR_PAGE)); }
+void TForm1::Label11Click() { plat::ShellOpen(HelpPage()); }
+
+// A build with no author address says who made the program where the help
+// page does, with its licence, rather than open an address that leads nowhere.
+void TForm1::Label12Click() {
+    const QString author = QStringLiteral(KORVENA_AUTHOR_PAGE);
+    if (author.isEmpty()) {
+        plat::ShellOpen(HelpPage(), QStringLiteral(KORVENA_ABOUT_SECTION));
+    } else {
+        plat::ShellOpen(author);
+    }
+}
 
 // Here, where Ui::TForm1 is complete.
 TForm1::~TForm1() = default;

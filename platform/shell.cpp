@@ -10,7 +10,7 @@
 
 namespace plat {
 
-bool ShellOpen(const QString& target) {
+bool ShellOpen(const QString& target, const QString& section) {
     const QUrl url(target, QUrl::StrictMode);
     if (url.isValid() &&
         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
@@ -22,7 +22,11 @@ bool ShellOpen(const QString& target) {
     // of another scheme (a Windows drive letter would parse as a scheme).
     const QFileInfo file(target);
     if (!target.contains(QLatin1String("://")) && file.isFile()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        QUrl local = QUrl::fromLocalFile(file.absoluteFilePath());
+        if (!section.isEmpty()) {
+            local.setFragment(section);
+        }
+        QDesktopServices::openUrl(local);
         return true;
     }
     return false;

@@ -452,6 +452,15 @@ void FormsTest::controlsKeepTheirOwnPointer() {
 // Where the help page is, and what each link then opens.
 enum class Opens { Nothing, HelpHere, HelpInstalled, AuthorPage };
 
+static QUrl AuthorLink(const QString& helpPage) {
+    if (QStringLiteral(KORVENA_AUTHOR_PAGE).isEmpty()) {
+        QUrl about = QUrl::fromLocalFile(helpPage);
+        about.setFragment(QStringLiteral(KORVENA_ABOUT_SECTION));
+        return about;
+    }
+    return QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE));
+}
+
 void FormsTest::linksOpenTheirTargets_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("helpHere");
@@ -465,7 +474,8 @@ void FormsTest::linksOpenTheirTargets_data() {
     // help installed beside the program is opened instead.
     QTest::newRow("help installed only") << "Label11" << false << true << Opens::HelpInstalled;
     QTest::newRow("help nowhere") << "Label11" << false << false << Opens::Nothing;
-    QTest::newRow("author page") << "Label12" << false << false << Opens::AuthorPage;
+    // With no author address built in, the help page's licence section.
+    QTest::newRow("author page") << "Label12" << true << false << Opens::AuthorPage;
 }
 
 void FormsTest::linksOpenTheirTargets() {
@@ -486,7 +496,7 @@ void FormsTest::linksOpenTheirTargets() {
     const QList<QUrl> expected =
         opens == Opens::HelpHere        ? QList{QUrl::fromLocalFile(page)}
         : opens == Opens::HelpInstalled ? QList{QUrl::fromLocalFile(installed)}
-        : opens == Opens::AuthorPage    ? QList{QUrl(QStringLiteral(KORVENA_AUTHOR_PAGE))}
+        : opens == Opens::AuthorPage    ? QList{AuthorLink(page)}
                                         : QList<QUrl>{};
     QCOMPARE(opened, expected);
     // A link opens no window of ours, whatever it finds.

@@ -194,3 +194,19 @@ TEST(HelpPage, SourceAddressesAreWellFormedHttps) {
 }
 
 }  // namespace
+
+// A build with no author address opens this section from the author link:
+// it must be there, and say who made the program under which licence.
+TEST(HelpPage, AuthorLinkSectionNamesAuthorAndLicence) {
+    const std::string page = HelpPage();
+    const std::smatch section = [&] {
+        std::smatch m;
+        std::regex_search(page, m,
+                          std::regex(R"(<(\w+) id=")" KORVENA_ABOUT_SECTION R"("[^>]*>([\s\S]*?)</\1>)"));
+        return m;
+    }();
+    ASSERT_FALSE(section.empty()) << "no element with id " KORVENA_ABOUT_SECTION;
+    const std::string text = section[2];
+    EXPECT_NE(text.find("Тервандо"), std::string::npos);
+    EXPECT_NE(text.find("GNU General Public License"), std::string::npos);
+}

@@ -6,6 +6,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/AuthorAddress.cmake)
 # address | the address used | the screenshot's address, or "refused: <reason>"
 set(cases
+  "||"
   "https://x.example/|https://x.example/|https://x.example/korvena/screenshot.png"
   "https://x.example|https://x.example/|https://x.example/korvena/screenshot.png"
   "http://x.example:8080|http://x.example:8080/|http://x.example:8080/korvena/screenshot.png"
