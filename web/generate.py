@@ -43,6 +43,8 @@ FIELDS = {
 }
 # Where the two links lead.
 LINKS = {'Label11': 'help/index.html', 'Label12': None}  # None: the author's address
+# With no author address configured, the author link opens the help page's
+# section on the program and its licence (--about-section).
 
 # Every kind of control the windows' definitions use, with what the page
 # makes of each property they may set: 'page' properties become the page's
@@ -99,12 +101,11 @@ PICTURES = {
     ':/res/done.jpg': {'1': 'res/done.jpg', '1.5': 'res/done@1.5x.jpg', '2': 'res/done@2x.jpg'},
 }
 ICONS = {32: 'res/icon.png', 192: 'res/icon-192.png', 512: 'res/icon-512.png'}
-# What the first visit stores to work offline afterwards: the page, the
-# help page with its pictures, and the icons. The pictures drawn for a
-# denser screen are stored as the page names the ones it shows.
+# What every visit uses, stored as the worker installs; the pictures are
+# stored as the page names those of its screen's density, the rest (the help
+# page) as it is first fetched.
 SHELL = ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm', 'manifest.webmanifest',
-         'help/banner.jpg', 'res/done.jpg', 'res/icon.png', 'res/icon-192.png', 'res/icon-512.png',
-         'help/index.html', 'help/form1.png']
+         'res/icon.png']
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' %s; "
           "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
           "object-src 'none'; base-uri 'none'; form-action 'none'")
@@ -173,7 +174,13 @@ def css_font(node, substitutes, name='designFont'):
     families = [family] + substitutes.get(family, [])
     px = round(float(f.find('pointsize').text) * DESIGN_DPI / POINTS_PER_INCH)
     weight = 'bold ' if f.find('bold') is not None and f.find('bold').text == 'true' else ''
-    return '%s%dpx %s, sans-serif' % (weight, px, ', '.join('"%s"' % x for x in families))
+    return '%s%s %s, sans-serif' % (weight, rem(px), ', '.join('"%s"' % x for x in families))
+
+
+def rem(px):
+    """A text size as the windows were drawn at the browser's default text
+    size (16 px), following the size the user has set."""
+    return '%grem' % (px / 16)
 
 
 def srcset(picture):
@@ -218,6 +225,8 @@ class Form:
         for w in self.widgets:
             if w.get('name') in FIELDS and w.get('name') not in self.described and self.tip(w):
                 self.described[w.get('name')] = self.tip(w)
+            if text_prop(w, 'accessibleDescription'):
+                self.described[w.get('name')] = text_prop(w, 'accessibleDescription')
 
     def tip(self, w):
         """The tip a control shows: its own, or the window's when it only
@@ -246,27 +255,27 @@ class Form:
             if colour:
                 decl.append('color: ' + colour)
             rules.append('#%s%s { %s; }' % (self.prefix, w.get('name'), '; '.join(decl)))
-            if w.get('name') in self.described:
-                rules.append('#%s%s-tip { left: %dpx; top: %dpx; }' % (
-                    self.prefix, w.get('name'), r['x'], r['y'] + r['height'] + 2))
         return '\n'.join(rules)
 
     def control(self, w, author):
+        """A control's markup, and its tip's (or None): the tip describes
+        the control and shows below the window, where it covers no field."""
         html_ = self.bare_control(w, author)
         name = self.prefix + w.get('name')
         description = self.described.get(w.get('name'))
         if not description:
-            return html_
-        # The first tag of the field gets its description; the tip follows it.
+            return html_, None
         end = html_.index('>')
-        return ('%s aria-describedby="%s-tip"%s<span class="tip" id="%s-tip" role="tooltip" hidden>%s</span>'
-                % (html_[:end], name, html_[end:], name, esc(description)))
+        return ('%s aria-describedby="%s-tip"%s' % (html_[:end], name, html_[end:]),
+                '<span class="tip" id="%s-tip" role="tooltip" hidden>%s</span>' % (name, esc(description)))
 
     def bare_control(self, w, author):
         kind, name = w.get('class'), self.prefix + w.get('name')
         field, entries = FIELDS.get(name, (None, None)) if not self.prefix else (None, None)
         data = ' data-field="%s"' % field if field else ''
-        focus = ' autofocus' if w.get('name') == self.active else ''
+        # Focused by the page's script without scrolling: a phone opens
+        # the page at its top, the banner shown.
+        focus = ' data-active' if w.get('name') == self.active else ''
         tip = self.tip(w)
         title = ' title="%s"' % esc(tip) if tip else ''
         if kind == 'QLineEdit':
@@ -297,19 +306,17 @@ class Form:
                 PICTURES[picture]['1'], srcset(picture), width, height,
                 esc(text_prop(w, 'accessibleName', '')))
             if kind == 'plat::ButtonImage':
-                # The picture takes no focus, as on the desktop: Ctrl+Enter
-                # reaches it from anywhere.
-                description = text_prop(w, 'accessibleDescription')
-                return ('<button type="button" id="%s" tabindex="-1" aria-keyshortcuts="%s" '
-                        'aria-describedby="%s-description">%s</button>'
-                        '<span id="%s-description" hidden>%s</span>') % (
-                            name, shortcut(text_prop(w, 'shortcut')), name, img, name,
-                            esc(description))
+                # Unlike the desktop's picture, a button in the Tab order, as
+                # a page's button is; its description (with its shortcut) is
+                # its tip on hover and on focus.
+                return ('<button type="button" id="%s" aria-keyshortcuts="%s" title="%s">%s</button>'
+                        % (name, shortcut(text_prop(w, 'shortcut')), esc(self.described[w.get('name')]),
+                           img))
             return '<div id="%s">%s</div>' % (name, img)
         if kind in ('plat::Label', 'plat::LinkLabel'):
             text = esc(text_prop(w, 'text'))
             if kind == 'plat::LinkLabel':
-                target = LINKS[name] or author
+                target = LINKS[name] or author or 'help/index.html#' + self.about
                 return ('<a id="%s" class="label" href="%s" target="_blank" rel="noopener">%s</a>'
                         % (name, esc(target), text))
             buddy = text_prop(w, 'buddy')
@@ -326,15 +333,7 @@ class Form:
         by_name = {w.get('name'): w for w in self.widgets}
         # A text that stands on a field's row after it (the track bar's day
         # readout and unit) follows the field, as a reader meets it.
-        beside = {}
-        for w in self.widgets:
-            if w.get('class') != 'plat::Label' or text_prop(w, 'buddy') or w.get('name') in LINKS:
-                continue
-            r = rect(w)
-            for stop in self.tabstops:
-                f = rect(by_name[stop])
-                if r['x'] >= f['x'] + f['width'] and r['y'] < f['y'] + f['height'] and f['y'] < r['y'] + r['height']:
-                    beside.setdefault(stop, []).append(w)
+        beside = self.beside()
         order = []
         for stop in self.tabstops:
             order += [w for w in self.widgets if text_prop(w, 'buddy') == stop]
@@ -342,12 +341,37 @@ class Form:
             order += beside.get(stop, [])
         picked = {w.get('name') for w in order}
         rest = [w for w in self.widgets if w.get('name') not in picked]
-        # Pictures and texts first, links and Done last, as a reader meets them.
+        # Pictures and texts first, then the fields, Done and the links, as
+        # a reader meets them; what the page says when it cannot work stands
+        # where Done is.
         first = [w for w in rest if w.get('class') == 'plat::Image']
         first += [w for w in rest if w.get('class') == 'plat::Label' and w.get('name') not in LINKS]
         last = [w for w in rest if w not in first]
-        items = [self.control(w, author) for w in first + order + last]
-        return '\n'.join('      ' + i for i in items)
+        last.sort(key=lambda w: w.get('class') != 'plat::ButtonImage')
+        items, tips = [], []
+        for w in first + order + last:
+            html_, tip = self.control(w, author)
+            items.append(html_)
+            if w.get('class') == 'plat::ButtonImage' and not self.prefix:
+                items.append('<p id="failure" role="alert" hidden></p>')
+            if tip:
+                tips.append(tip)
+        return ('\n'.join('      ' + i for i in items), '\n'.join('    ' + t for t in tips))
+
+    def beside(self):
+        """The texts that stand on a field's row after it (the track bar's
+        day readout and unit), by the field's name."""
+        by_name = {w.get('name'): w for w in self.widgets}
+        found = {}
+        for w in self.widgets:
+            if w.get('class') != 'plat::Label' or text_prop(w, 'buddy') or w.get('name') in LINKS:
+                continue
+            r = rect(w)
+            for stop in self.tabstops:
+                f = rect(by_name[stop])
+                if r['x'] >= f['x'] + f['width'] and r['y'] < f['y'] + f['height'] and f['y'] < r['y'] + r['height']:
+                    found.setdefault(stop, []).append(w)
+        return found
 
 
 def placement(form1, form2):
@@ -371,24 +395,38 @@ def placement(form1, form2):
 FIELD_KINDS = ('QLineEdit', 'plat::Memo', 'plat::ComboBox', 'plat::TrackBar')
 
 
+# A phone, held upright or sideways: narrower than a window, or too low for
+# the input window (a sideways phone is 320-430 px high). Also a desktop
+# browser zoomed so far that the window no longer fits.
+PHONE_HEIGHT = 480
+
+
 def narrow(form1, form2):
-    """Where the page is narrower than a window (a phone), or its text
-    larger or more widely spaced than the windows were drawn for (the page
-    then marks html with 'reflow'): one column made from the same
-    definitions, each label above its field, the fields full width with text
-    of 16 px (below that phones zoom in on focus) and touch targets of at
-    least 24 px; the output window over the whole screen."""
+    """Where the page is a phone's (see PHONE_HEIGHT), or its text larger
+    or more widely spaced than the windows were drawn for (the page then
+    marks html with 'reflow'): one column made from the same definitions,
+    each label above its field, the fields full width with text of at least
+    16 px (below that phones zoom in on focus) and touch targets of at least
+    24 px; the output window over the whole screen. A field's tip is not
+    shown there (it would push the column or cover the next field); a
+    screen reader still reads it as the field's description."""
     width = max(form1.outer_width, form2.outer_width)
+    beside = {w.get('name') for ws in form1.beside().values() for w in ws}
     rules = [
         '.window { position: static; border: 0; box-shadow: none; }',
-        '#%s, #%s, #failure { width: auto; }' % (form1.name, form2.name),
+        '#%s, #%s { width: auto; }' % (form1.name, form2.name),
         'main { min-height: 0; }',
-        '.caption { height: auto; min-height: 20px; }',
-        '#%s > .client { width: auto; height: auto; display: flex; flex-direction: column; '
-        'gap: 4px; padding: 8px 12px 16px; }' % form1.name,
-        '.client > * { position: static; }',
+        '.caption { height: auto; min-height: 20px; white-space: normal; }',
+        '.caption > h1, .caption > h2 { white-space: normal; }',
+        # Rows of the column; a field and what stands beside it (the days
+        # slider and its readout) share one.
+        '#%s > .client { width: auto; height: auto; display: flex; flex-flow: row wrap; '
+        'align-items: center; gap: 4px 8px; padding: 8px 12px 16px; }' % form1.name,
+        '.client > * { position: static; flex: 1 0 100%; }',
         '.client > .label { white-space: normal; }',
         'a.label { display: block; min-height: 32px; padding: 6px 0; }',
+        '#failure { position: static; width: auto; }',
+        '.window > .tip { display: none !important; }',
         '#%s { position: fixed; inset: 0; z-index: 3; overflow: auto; }' % form2.name,
         '#%s:not([hidden]) { display: flex; flex-direction: column; }' % form2.name,
         '#%s > .client { flex: 1; width: auto; height: auto; display: flex; }' % form2.name,
@@ -396,15 +434,20 @@ def narrow(form1, form2):
     for form in (form1, form2):
         for w in form.widgets:
             name = form.prefix + w.get('name')
+            kind = w.get('class')
             decl = ['width: auto', 'height: auto']
-            if w.get('class') in FIELD_KINDS:
-                decl = ['width: 100%', 'height: auto', 'min-height: 36px', 'font-size: 16px']
-                if w.get('class') == 'plat::Memo':
+            if kind in FIELD_KINDS:
+                decl = ['width: 100%', 'height: auto', 'min-height: 36px', 'font-size: max(1rem, 16px)']
+                if kind == 'plat::Memo':
                     decl += ['min-height: 96px', 'flex: 1'] if form is form2 else ['min-height: 96px']
-                if w.get('class') == 'plat::TrackBar':
-                    decl = ['width: 100%', 'height: auto', 'min-height: 36px']
-            if w.get('class') in ('plat::Image', 'plat::ButtonImage'):
-                decl.append('align-self: %s' % ('center' if w.get('class') == 'plat::Image' else 'flex-start'))
+                if kind == 'plat::TrackBar':
+                    decl = ['width: auto', 'height: auto', 'min-height: 36px', 'flex: 1 1 0', 'min-width: 0']
+            if w.get('name') in beside:
+                decl.append('flex: none')
+            if kind == 'plat::Image':
+                decl += ['flex: none', 'margin: 0 auto']
+            if kind == 'plat::ButtonImage':
+                decl += ['flex: none', 'margin-right: auto']
             rules.append('#%s { %s; }' % (name, '; '.join(decl)))
     reflowed = []
     for rule in rules:
@@ -413,8 +456,8 @@ def narrow(form1, form2):
     reflowed.append('html.reflow.covered { overflow: hidden; }')
     # On a wide screen the column keeps a width one can read across.
     reflowed.append('html.reflow #%s { max-width: 40em; margin: 16px auto; }' % form1.name)
-    return '@media (max-width: %dpx) {\n%s\n}\n%s' % (
-        width - 1, '\n'.join('  ' + r for r in rules + ['html.covered { overflow: hidden; }']),
+    return '@media (max-width: %dpx), (max-height: %dpx) {\n%s\n}\n%s' % (
+        width - 1, PHONE_HEIGHT, '\n'.join('  ' + r for r in rules + ['html.covered { overflow: hidden; }']),
         '\n'.join(reflowed))
 
 
@@ -439,10 +482,12 @@ sys.path.insert(0, os.path.join(SOURCE, 'scripts'))
 from repro_zip import write_zip  # noqa: E402  (the one zip writer)
 
 
-def page(form1, form2, author, name, version, style):
+def page(form1, form2, author, name, version, build, style):
     # The style stands in the page, so that the first paint waits for no
     # other file; the policy admits exactly this text by its hash.
     style = '\n' + style
+    body1, tips1 = form1.body(author)
+    body2, _ = form2.body(author)
     digest = base64.b64encode(hashlib.sha256(style.encode('utf-8')).digest()).decode()
     return '''<!DOCTYPE html>
 <html lang="bg">
@@ -454,6 +499,7 @@ def page(form1, form2, author, name, version, style):
 <meta name="description" content="{title}: META таговете за HEAD частта на вашата страница">
 <meta name="theme-color" content="#000000">
 <meta name="generator" content="{name} {version}">
+<meta name="korvena-build" content="{build}">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="icon" href="res/icon.png" type="image/png" sizes="32x32">
 <link rel="apple-touch-icon" href="res/icon-192.png">
@@ -462,28 +508,27 @@ def page(form1, form2, author, name, version, style):
 </head>
 <body>
 <noscript><p class="noscript">Тази страница работи с JavaScript: включете го в браузъра, за да я ползвате.</p></noscript>
+<p id="update" role="status" hidden>Има нова версия на страницата. <button type="button">Покажи я</button></p>
 <main>
-  <section class="window" id="{name1}" data-width="{width1}" aria-labelledby="{name1}-caption">
-    <h1 class="caption" id="{name1}-caption"><img src="res/icon.png" width="16" height="16" alt="">{title}</h1>
+  <section class="window" id="{name1}" aria-labelledby="{name1}-caption">
+    <div class="caption"><img src="res/icon.png" width="16" height="16" alt=""><h1 id="{name1}-caption">{title}</h1></div>
     <div class="client">
 {body1}
-      <p id="failure" role="alert" hidden></p>
     </div>
+{tips1}
   </section>
-  <section class="window" id="{name2}" data-width="{width2}" aria-labelledby="{name2}-caption" hidden>
-    <h2 class="caption" id="{name2}-caption"><img src="res/icon.png" width="16" height="16" alt=""><span>{title2}</span><button type="button" class="close" aria-label="Затвори" title="Затвори">×</button></h2>
+  <section class="window" id="{name2}" aria-labelledby="{name2}-caption" hidden>
+    <div class="caption"><img src="res/icon.png" width="16" height="16" alt=""><h2 id="{name2}-caption">{title2}</h2><button type="button" class="close" aria-label="Затвори" title="Затвори">×</button></div>
     <div class="client">
 {body2}
     </div>
   </section>
 </main>
-<p id="update" role="status" hidden>Има нова версия на страницата: презаредете я, за да я видите.</p>
 </body>
 </html>
 '''.format(policy=POLICY % ("'sha256-%s'" % digest), style=style, title=esc(form1.title),
-           name=esc(name), version=esc(version), name1=form1.name, name2=form2.name, width1=form1.outer_width,
-           width2=form2.outer_width, body1=form1.body(author), title2=esc(form2.title),
-           body2=form2.body(author))
+           name=esc(name), version=esc(version), build=esc(build), name1=form1.name, name2=form2.name,
+           body1=body1, tips1=tips1, title2=esc(form2.title), body2=body2)
 
 
 def manifest(form1, version):
@@ -514,6 +559,15 @@ def write(path, text):
         f.write(text)
 
 
+def folder_digest(out):
+    digest = hashlib.sha256()
+    for rel in sorted(site_files(out)):
+        digest.update(rel.encode())
+        with open(os.path.join(out, rel), 'rb') as f:
+            digest.update(hashlib.sha256(f.read()).digest())
+    return digest.hexdigest()[:16]
+
+
 def site_files(out):
     for folder, _, files in os.walk(out):
         for f in files:
@@ -525,7 +579,9 @@ def main():
     ap.add_argument('--wasm-dir', required=True, help='folder of composer.js and composer.wasm')
     ap.add_argument('--lists', required=True, help='the choice lists, as JSON')
     ap.add_argument('--author', required=True,
-                    help="the author link's address, as configuring checked it")
+                    help="the author link's address, as configuring checked it (empty: none)")
+    ap.add_argument('--about-section', required=True,
+                    help="the help page's section on the program and its licence (its id)")
     ap.add_argument('--identity', required=True, help="the build's identity.json (name, version)")
     ap.add_argument('--out', required=True, help='the site folder to make')
     ap.add_argument('--zip', required=True, help='the zip of the site to make')
@@ -538,6 +594,7 @@ def main():
         lists = json.load(f)
     for ui in ('forms/Unit1.ui', 'forms/Unit2.ui'):
         check_definition(os.path.join(SOURCE, ui))
+    Form.about = args.about_section
     form1 = Form(os.path.join(SOURCE, 'forms/Unit1.ui'), substitutes, lists)
     form2 = Form(os.path.join(SOURCE, 'forms/Unit2.ui'), substitutes, lists)
 
@@ -553,8 +610,6 @@ def main():
               + narrow(form1, form2) + '\n')
     identity = json.load(open(args.identity, encoding='utf-8'))
     version = identity['version']
-    write(os.path.join(out, 'index.html'),
-          page(form1, form2, args.author, identity['name'], version, style))
     write(os.path.join(out, 'manifest.webmanifest'), manifest(form1, version))
     for f in ('page.js', 'composer-api.js'):
         copy(os.path.join(web, f), os.path.join(out, f))
@@ -568,12 +623,13 @@ def main():
     for f in os.listdir(os.path.join(SOURCE, 'help')):
         copy(os.path.join(SOURCE, 'help', f), os.path.join(out, 'help', f))
     # The notices name the program and its publisher as the build does, and
-    # the files as the folder holds them (the worker comes last, below).
+    # the files as the folder holds them (the page and the worker come
+    # last, below).
     with open(os.path.join(web, 'LICENSES', 'README.txt'), encoding='utf-8') as f:
         readme = f.read()
     compiled = ['composer.js', 'composer.wasm']
     own = sorted(set(f for f in site_files(out)
-                     if f not in compiled and not f.startswith('LICENSES/')) | {'sw.js'})
+                     if f not in compiled and not f.startswith('LICENSES/')) | {'index.html', 'sw.js'})
     listing = lambda files: textwrap.fill(', '.join(files), 76, initial_indent='  ',
                                           subsequent_indent='  ', break_on_hyphens=False)
     for key, value in (('NAME', identity['name']), ('PUBLISHER', identity['publisher']),
@@ -584,17 +640,19 @@ def main():
     copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))
     copy(args.runtime_notice, os.path.join(out, 'LICENSES', 'emscripten-copyright'))
 
-    # The service worker names its cache by what the folder holds, so a new
-    # build replaces what an earlier one left.
-    digest = hashlib.sha256()
-    for rel in sorted(site_files(out)):
-        digest.update(rel.encode())
-        with open(os.path.join(out, rel), 'rb') as f:
-            digest.update(hashlib.sha256(f.read()).digest())
+    # The page carries the digest of every other file, so that a page with
+    # no worker sees a new build by its page alone; the worker names its
+    # cache by what the whole folder holds, so a new build replaces what an
+    # earlier one left.
+    write(os.path.join(out, 'index.html'),
+          page(form1, form2, args.author, identity['name'], version, folder_digest(out), style))
+    digest = folder_digest(out)
     with open(os.path.join(web, 'sw.js'), encoding='utf-8') as f:
         worker = f.read()
-    worker = worker.replace("'@CACHE@'", json.dumps('korvena-' + digest.hexdigest()[:16]))
+    worker = worker.replace("'@CACHE@'", json.dumps('korvena-' + digest))
     worker = worker.replace("['@SHELL@']", json.dumps(SHELL))
+    worker = worker.replace("['@PICTURES@']", json.dumps(
+        [[files[d] for d in sorted(files, key=float)] for files in PICTURES.values()]))
     write(os.path.join(out, 'sw.js'), worker)
 
     write_zip(args.zip, out, 'korvena-%s-web' % version)

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The page's handlers: Done reads the fields into a request, the composer
 // (tags/, compiled) makes the lines, the output window shows them. The
-// track bar keeps its readout; the windows fit narrow screens.
+// track bar keeps its readout; the windows fit narrow screens; Back closes
+// the output window; a new build is offered without losing what was typed.
 import { composeTags } from './composer-api.js';
 
 const $ = (id) => document.getElementById(id);
@@ -10,6 +11,8 @@ const form1 = $('Form1');
 const form2 = $('Form2');
 const output = $('Form2-Memo1');
 const trackBar = $('TrackBar1');
+// Where the fields wait out a reload for a new build.
+const KEPT = 'korvena-fields';
 // Loaded once the window is on the screen rather than before: the fields
 // take input at once, and a Done pressed before the composer is ready
 // waits for it.
@@ -26,9 +29,15 @@ composer.catch(() => {
     ? 'Съставителят на таговете не се зареди. Проверете връзката и презаредете страницата.'
     : 'Този браузър не поддържа WebAssembly, без което страницата не може да състави тагове.';
   failure.hidden = false;
+  $('Image2').hidden = true;
+  document.documentElement.dataset.composer = 'failed';
 });
-// When the page takes its first request; the benchmark reads this mark.
-composer.then(() => performance.mark('korvena-ready'), () => {});
+// When the page takes its first request: the mark the benchmark reads, and
+// the one the tests wait for.
+composer.then(() => {
+  performance.mark('korvena-ready');
+  document.documentElement.dataset.composer = 'ready';
+}, () => {});
 
 // The desktop's memo hands its lines over separated by CR LF; a text box
 // on a page holds LF alone.
@@ -59,7 +68,11 @@ async function Image2Click() {
   // Shown and made active when it was hidden; a window already open keeps
   // its place and the focus stays where the user is.
   if (form2.hidden) {
+    // A close just before still steps back in the history.
+    await leaving;
     showOutput(true);
+    // Back closes it, as a phone's user expects of a screen that opened.
+    history.pushState({ korvenaOutput: true }, '');
     output.focus();
   }
   output.setSelectionRange(0, 0);
@@ -88,10 +101,27 @@ function showOutput(shown) {
   document.documentElement.classList.toggle('covered', shown);
 }
 
+// The step back a close takes, until the browser has taken it.
+let leaving = Promise.resolve();
 function closeOutput() {
   showOutput(false);
+  if (history.state?.korvenaOutput) {
+    leaving = new Promise((resolve) => window.addEventListener('popstate', resolve, { once: true }));
+    history.back();
+  }
   $('Edit1').focus();
 }
+
+// Back from the output window closes it; Forward opens it again, its lines
+// as they were.
+window.addEventListener('popstate', (event) => {
+  const shown = Boolean(event.state?.korvenaOutput);
+  if (shown === !form2.hidden) return;
+  showOutput(shown);
+  (shown ? output : $('Edit1')).focus();
+});
+// A reload keeps the history entry but not the open window.
+if (history.state?.korvenaOutput) history.replaceState(null, '');
 
 // WebKitGTK names Shift+Tab's key "Unidentified"; its code is still Tab.
 const isTab = (event) => event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
@@ -103,6 +133,10 @@ function keyDown(event) {
     if (form2.contains(event.target)) return;
     event.preventDefault();
     Image2Click();
+  } else if (event.key === 'Escape' && shownTip) {
+    // A tip goes away before anything else does (WCAG 1.4.13).
+    shownTip.hidden = true;
+    shownTip = null;
   } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {
     closeOutput();
   } else if (isTab(event) && !event.altKey && !event.ctrlKey && form2.contains(document.activeElement)) {
@@ -127,14 +161,13 @@ function moveByCaption(form) {
     if (down.button !== 0 || down.target.closest('button') || getComputedStyle(form).position === 'fixed') return;
     down.preventDefault();
     caption.setPointerCapture(down.pointerId);
-    const zoom = Number(getComputedStyle(form).zoom) || 1;
     const start = form.getBoundingClientRect();
     const page = document.documentElement;
     const move = (event) => {
       const left = Math.min(Math.max(0, start.left + event.clientX - down.clientX), page.clientWidth - start.width);
       const top = Math.min(Math.max(0, start.top + event.clientY - down.clientY), page.clientHeight - start.height);
-      form.style.left = `${(Math.max(0, left) + page.scrollLeft) / zoom}px`;
-      form.style.top = `${(Math.max(0, top) + page.scrollTop) / zoom}px`;
+      form.style.left = `${Math.max(0, left) + page.scrollLeft}px`;
+      form.style.top = `${Math.max(0, top) + page.scrollTop}px`;
     };
     const end = () => {
       caption.removeEventListener('pointermove', move);
@@ -147,16 +180,23 @@ function moveByCaption(form) {
   });
 }
 
-// A field's tip shows while the field has the focus from the keyboard or a
+// A control's tip shows while it has the focus from the keyboard or a
 // finger, as the mouse shows the labels' tips on hover. (Not on the focus
 // the page starts with: that one no key or finger gave.)
 let tipsWanted = false;
-document.addEventListener('keydown', () => { tipsWanted = true; }, true);
+let shownTip = null;
+document.addEventListener('keydown', (event) => { tipsWanted = event.key !== 'Escape'; }, true);
 document.addEventListener('pointerdown', (event) => { tipsWanted = event.pointerType === 'touch'; }, true);
 for (const field of form1.querySelectorAll('[aria-describedby$="-tip"]')) {
   const tip = $(field.getAttribute('aria-describedby'));
-  field.addEventListener('focus', () => { tip.hidden = !tipsWanted; });
-  field.addEventListener('blur', () => { tip.hidden = true; });
+  field.addEventListener('focus', () => {
+    tip.hidden = !tipsWanted;
+    shownTip = tip.hidden ? null : tip;
+  });
+  field.addEventListener('blur', () => {
+    tip.hidden = true;
+    shownTip = null;
+  });
 }
 
 // Text larger or more widely spaced than the window was drawn for (a
@@ -187,14 +227,66 @@ trackBar.addEventListener('keydown', TrackBar1KeyDown);
 form2.querySelector('.close').addEventListener('click', closeOutput);
 moveByCaption(form2);
 document.addEventListener('keydown', keyDown);
+// What was typed before the page was reloaded for a new build.
+restoreFields();
 // The browser may keep the fields of a page it restores; the readout follows.
 TrackBar1Change();
+// The first field takes the focus without scrolling the page: a phone
+// shows the banner first.
+form1.querySelector('[data-active]')?.focus({ preventScroll: true });
+
+// Taking a new build reloads the page; what the fields hold goes with it.
+function reloadKeepingFields() {
+  const values = {};
+  for (const control of form1.querySelectorAll('[data-field]')) values[control.id] = control.value;
+  try {
+    sessionStorage.setItem(KEPT, JSON.stringify(values));
+  } catch {
+    // No storage (a private mode's): the reload is still the user's choice.
+  }
+  location.reload();
+}
+function restoreFields() {
+  let values = null;
+  try {
+    values = JSON.parse(sessionStorage.getItem(KEPT));
+    sessionStorage.removeItem(KEPT);
+  } catch {
+    return;
+  }
+  for (const [id, value] of Object.entries(values ?? {})) {
+    const control = $(id);
+    if (control?.dataset.field !== undefined && typeof value === 'string') control.value = value;
+  }
+}
+function offerUpdate() {
+  $('update').hidden = false;
+}
+$('update').querySelector('button').addEventListener('click', reloadKeepingFields);
+
+// Without a worker (none in this browser, or none yet) a plain server's
+// heuristic freshness would keep a returning visitor on an old page for
+// days: the page asks the server for itself, and where the build differs,
+// fetches its files past the cache and offers the new page.
+async function checkForNewBuild() {
+  const own = document.querySelector('meta[name="korvena-build"]').content;
+  const here = new URL(location.href);
+  here.hash = '';
+  const response = await fetch(here, { cache: 'no-cache' });
+  const served = /<meta name="korvena-build" content="([^"]*)"/.exec(await response.text())?.[1];
+  if (!response.ok || !served || served === own) return;
+  const files = performance.getEntriesByType('resource').map((entry) => entry.name)
+    .filter((url) => new URL(url).origin === location.origin);
+  await Promise.all(files.map((url) => fetch(url, { cache: 'reload' }).catch(() => {})));
+  offerUpdate();
+}
 
 // Offline use starts once this visit has what it needs, so that the
 // worker's downloads do not compete with the page's own. The worker then
 // keeps the pictures this screen shows, at its density.
+const controlled = Boolean(navigator.serviceWorker?.controller);
+if (!controlled) composer.then(checkForNewBuild).catch(() => {});
 if ('serviceWorker' in navigator) {
-  const updating = Boolean(navigator.serviceWorker.controller);
   composer
     .then(() => navigator.serviceWorker.register('sw.js'))
     .then(() => navigator.serviceWorker.ready)
@@ -204,8 +296,8 @@ if ('serviceWorker' in navigator) {
     })
     .catch(() => {});
   // A new build's worker takes over a page the old one served: say so, and
-  // a reload shows the new page.
+  // taking the offer shows the new page.
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (updating) $('update').hidden = false;
+    if (controlled) offerUpdate();
   });
 }

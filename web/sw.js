@@ -1,19 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// Keeps the page working offline: what it needs is stored when the worker
-// installs, the pictures the page draws at its screen's density as soon as
-// the page names them, everything else of this site as it is first fetched.
+// Keeps the page working offline with what this visit really used: the
+// page and its composer when the worker installs, the pictures as the page
+// names them (those of its screen's density), the rest of the site (the help
+// page, say) as it is first fetched. A picture of another density (a zoom, a
+// denser screen) is answered offline with one that is kept.
+//
 // The build names the cache after what the folder holds, so a new build is
-// a new worker with a cache of its own; it fetches past the browser's HTTP
-// cache, so a server that sends no cache headers cannot hand it last
-// month's files under the new name.
-const CACHE = '@CACHE@';
+// a new worker with a cache of its own; the folder the site is served from
+// is part of the name, so that this site leaves alone the caches of any
+// other on the same origin. Files are stored revalidated with the server
+// (a 304 when the browser's HTTP cache holds them): never last month's copy,
+// and never the same bytes downloaded twice.
+const CACHE = `${'@CACHE@'} ${self.registration.scope}`;
+const OWN = (key) => key.startsWith('korvena-') && key.endsWith(` ${self.registration.scope}`);
 const SHELL = ['@SHELL@'];
+// Each picture's files, one for each density.
+const PICTURES = ['@PICTURES@'];
 
-const fresh = (url) => new Request(url, { cache: 'reload' });
+const revalidated = (url) => new Request(url, { cache: 'no-cache' });
+const here = (url) => new URL(url, self.registration.scope).href;
+
+async function store(cache, urls) {
+  await Promise.all(urls.map(async (url) => {
+    const response = await fetch(revalidated(url));
+    if (response.ok) await cache.put(url, response);
+  }));
+}
+
+// What an earlier build of this site kept beyond the shell (the pictures of
+// this screen, a help page read once) is kept again, as the new build has it.
+async function keptBefore() {
+  const urls = new Set();
+  for (const key of (await caches.keys()).filter((k) => OWN(k) && k !== CACHE)) {
+    for (const request of await (await caches.open(key)).keys()) urls.add(request.url);
+  }
+  const shell = new Set(SHELL.map(here));
+  return [...urls].filter((url) => !shell.has(url));
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL.map(fresh))));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await cache.addAll(SHELL.map(revalidated));
+    await store(cache, await keptBefore()).catch(() => {});
+  })());
   self.skipWaiting();
 });
 
@@ -21,26 +52,31 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((keys) => Promise.all(keys.filter((key) => key !== CACHE).map((key) => caches.delete(key))))
+      .then((keys) => Promise.all(keys.filter((key) => OWN(key) && key !== CACHE).map((key) => caches.delete(key))))
       .then(() => self.clients.claim()),
   );
 });
 
-// The page names the files it shows (the pictures for its screen's density):
-// stored, if they are not yet, and answered when they are.
+// The page names the pictures it shows: stored, if they are not yet.
 self.addEventListener('message', (event) => {
   const urls = (event.data?.keep ?? []).filter((url) => new URL(url).origin === self.location.origin);
-  event.waitUntil(
-    caches
-      .open(CACHE)
-      .then((cache) => Promise.all(urls.map(async (url) => {
-        if (await cache.match(url, { ignoreSearch: true })) return;
-        const response = await fetch(fresh(url));
-        if (response.ok) await cache.put(url, response);
-      })))
-      .then(() => event.source?.postMessage({ kept: urls }), () => {}),
-  );
+  event.waitUntil(caches.open(CACHE).then(async (cache) => {
+    const missing = [];
+    for (const url of urls) if (!(await cache.match(url, { ignoreSearch: true }))) missing.push(url);
+    await store(cache, missing);
+  }).catch(() => {}));
 });
+
+// Another density of the same picture, from what is kept.
+async function otherDensity(cache, url) {
+  const path = new URL(url).pathname;
+  const files = PICTURES.find((group) => group.some((file) => new URL(here(file)).pathname === path));
+  for (const file of files ?? []) {
+    const kept = await cache.match(here(file));
+    if (kept) return kept;
+  }
+  return undefined;
+}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -49,9 +85,15 @@ self.addEventListener('fetch', (event) => {
     caches.open(CACHE).then(async (cache) => {
       const stored = await cache.match(request, { ignoreSearch: true });
       if (stored) return stored;
-      const response = await fetch(request);
-      if (response.ok && response.type === 'basic') cache.put(request, response.clone());
-      return response;
+      try {
+        const response = await fetch(request);
+        if (response.ok && response.type === 'basic') cache.put(request, response.clone());
+        return response;
+      } catch (offline) {
+        const stand = await otherDensity(cache, request.url);
+        if (stand) return stand;
+        throw offline;
+      }
     }),
   );
 });

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The web page's weight and speed, in headless chromium (make web-bench):
-//  1. every byte a first visit downloads, gzipped, pictures included;
+//  1. every byte a first visit downloads from a plain server, as sent and
+//     gzipped, pictures included, at density 1 and 2;
 //  2. first paint and the time until the page takes input, beside a static
 //     page showing the same two pictures, measured in the same run;
 //  3. Lighthouse's scores on the served folder;
@@ -19,40 +20,53 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const say = (text) => console.log(text);
 const verdict = (ok) => (ok ? 'within the goal' : 'OVER THE GOAL');
 
-// 1. A first visit in a fresh profile, until the service worker has stored
-// what it keeps; the server's log names every file sent.
+// 1. A first visit in a fresh profile, from a plain static server (no gzip,
+// no Cache-Control), at density 1 and 2, until the service worker has
+// stored what it keeps; the server's log names every file sent, and each
+// time a file is sent counts, as the browser transfers it.
 async function firstVisitWeight() {
-  const log = path.join(os.tmpdir(), `korvena-web-bench-${process.pid}.log`);
-  rmSync(log, { force: true });
-  const server = await serve(site, { log });
-  const browser = await launch();
-  const page = await browser.newPage();
-  await page.goto(server.url, { waitUntil: 'networkidle0' });
-  await page.waitForFunction(async () => {
-    await navigator.serviceWorker.ready;
-    return true;
-  });
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  await browser.close();
-  server.close();
-  const sent = new Map();
-  for (const line of readFileSync(log, 'utf8').split('\n')) {
-    const match = /"GET ([^ ?]+)[^"]*" 200/.exec(line);
-    if (!match) continue;
-    // Paths as the site's own, below the folder it is served under.
-    const served = match[1].slice(new URL(server.url).pathname.length - 1);
-    const file = served.endsWith('/') ? `${served}index.html` : served;
-    const bytes = readFileSync(path.join(site, decodeURIComponent(file)));
-    sent.set(file, { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
+  say('1. First visit from a plain server (every file as often as it is sent):');
+  say('   density  files  bytes sent  gzip -9');
+  const rows = [];
+  for (const density of [1, 2]) {
+    const log = path.join(os.tmpdir(), `korvena-web-bench-${process.pid}.log`);
+    rmSync(log, { force: true });
+    const server = await serve(site, { log, plain: true });
+    const browser = await launch();
+    const page = await browser.newPage();
+    await page.setViewport({ width: 412, height: 915, deviceScaleFactor: density, isMobile: true, hasTouch: true });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForFunction(async () => {
+      if (document.documentElement.dataset.composer !== 'ready') return false;
+      await navigator.serviceWorker.ready;
+      const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
+      const cache = name && (await caches.open(name));
+      return Boolean(cache) && (await Promise.all([...document.images].map((i) => cache.match(i.currentSrc)))).every(Boolean);
+    }, { timeout: 60000 });
+    // (The server first: the browser is what keeps Node waiting for it.)
+    await server.close();
+    await browser.close();
+    const files = [];
+    for (const line of readFileSync(log, 'utf8').split('\n')) {
+      const match = /"GET ([^ ?]+)[^"]*" 200/.exec(line);
+      if (!match) continue;
+      // Paths as the site's own, below the folder it is served under.
+      const served = match[1].slice(new URL(server.url).pathname.length - 1);
+      const file = served.endsWith('/') ? `${served}index.html` : served;
+      const bytes = readFileSync(path.join(site, decodeURIComponent(file)));
+      files.push({ file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
+    }
+    rmSync(log, { force: true });
+    const raw = files.reduce((a, f) => a + f.raw, 0);
+    const gzip = files.reduce((a, f) => a + f.gzip, 0);
+    rows.push({ density, files, raw, gzip });
+    say(`   ${String(density).padStart(7)}  ${String(files.length).padStart(5)}  ${(raw / 1000).toFixed(1).padStart(7)} KB  ${(gzip / 1000).toFixed(1).padStart(5)} KB`);
   }
-  rmSync(log, { force: true });
-  let total = 0;
-  say('1. First visit (each file once, gzip -9):');
-  for (const [file, size] of [...sent].sort((a, b) => b[1].gzip - a[1].gzip)) {
-    say(`   ${file.padEnd(28)} ${String(size.raw).padStart(7)} B  ${String(size.gzip).padStart(7)} B gzipped`);
-    total += size.gzip;
+  for (const { density, files } of rows) {
+    say(`   density ${density}: ${files.map((f) => `${f.file.slice(1)} ${f.raw}`).join(', ')}`);
   }
-  say(`   total ${(total / 1000).toFixed(1)} KB gzipped in ${sent.size} files (goal ≤ 100 KB: ${verdict(total <= 100000)})`);
+  const worst = Math.max(...rows.map((r) => r.gzip));
+  say(`   gzipped at density 2: ${(rows[1].gzip / 1000).toFixed(1)} KB (goal ≤ 100 KB: ${verdict(worst <= 100000)})`);
 }
 
 // A static page with the same two pictures where the window shows them.

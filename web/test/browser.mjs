@@ -143,11 +143,17 @@ export async function openPage(browser, url, viewport = { width: 1366, height: 7
   });
   await page.goto(url, { waitUntil: 'load' });
   page.problems = problems;
+  await composerReady(page);
   return page;
 }
 
+// The composer's own mark that it takes requests (the page's `load` comes
+// before it).
+export const composerReady = (page) => until(page, 'the composer is ready',
+  () => document.documentElement.dataset.composer === 'ready');
+
 // Waits until `fn` holds in the page; a wait that runs out says what never
-// happened instead of only how long it waited.
+// happened instead of only how long it waited. Every test waits through it.
 export async function until(page, what, fn, ...args) {
   try {
     return await page.waitForFunction(fn, { timeout: 20000 }, ...args);

@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserAt, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, composerReady, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -130,7 +130,7 @@ describe('a request end to end', () => {
     await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
     const where = async () => (await page.$('#Form2')).boundingBox();
     const caption = async () => {
-      const box = await (await page.$('#Form2 .caption span')).boundingBox();
+      const box = await (await page.$('#Form2 .caption h2')).boundingBox();
       return [box.x + box.width / 2, box.y + box.height / 2];
     };
     const before = await where();
@@ -254,8 +254,25 @@ describe('long text and failures', () => {
     await page.goto(broken.url, { waitUntil: 'load' });
     await until(page, 'the page says the composer did not load', () => !document.getElementById('failure').hidden);
     assert.match(await page.$eval('#failure', (p) => p.textContent), /не се зареди/);
-    await page.click('#Image2', { offset: { x: 5, y: 5 } }).catch(() => {});
+    // Done gives way to the message: nothing offers a step that cannot work.
+    assert.equal(await page.$eval('#Image2', (b) => b.hidden), true, 'Done is still offered');
+    // Ctrl+Enter runs Done's handler, which finds no composer: the output
+    // stays closed once the handler has had its turn.
+    await page.focus('#Edit1');
+    await page.evaluate(() => { window.__ran = new Promise((resolve) => document.addEventListener('keyup', () => requestAnimationFrame(() => setTimeout(resolve)), { once: true })); });
+    await pressDone(page);
+    await page.evaluate(() => window.__ran);
     assert.equal(await outputShown(page), false);
+    // On a phone the message stands where Done stood, over no field or label.
+    await page.setViewport(phone(360, 740, 1));
+    const covered = await page.evaluate(() => {
+      const f = document.getElementById('failure').getBoundingClientRect();
+      return [...document.querySelectorAll('#Form1 .client > :not(#failure)')].filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.width && f.left < r.right && r.left < f.right && f.top < r.bottom && r.top < f.bottom;
+      }).map((e) => e.id);
+    });
+    assert.deepEqual(covered, []);
     await page.close();
     await broken.close();
     rmSync(folder, { recursive: true, force: true });
@@ -287,11 +304,21 @@ describe('by keyboard alone', () => {
   test('focus starts on the author field and Tab follows the desktop\'s order', async () => {
     const page = await openPage(browser, server.url);
     const order = [];
-    for (let i = 0; i < 8; ++i) {
+    for (let i = 0; i < 9; ++i) {
       order.push(await focused(page));
       await page.keyboard.press('Tab');
     }
-    assert.deepEqual(order, ['Edit1', 'Edit3', 'Memo1', 'ComboBox1', 'Edit4', 'ComboBox2', 'TrackBar1', 'ComboBox3']);
+    assert.deepEqual(order, ['Edit1', 'Edit3', 'Memo1', 'ComboBox1', 'Edit4', 'ComboBox2', 'TrackBar1', 'ComboBox3', 'Image2']);
+    // Done, a button on the page, runs by Enter or Space, and its tip (and
+    // its hover title) tell its shortcut.
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'Image2');
+    assert.match(await page.$eval('#Image2-tip', (t) => (t.hidden ? '' : t.textContent)), /Ctrl\+Enter/);
+    assert.match(await page.$eval('#Image2', (b) => b.title), /Ctrl\+Enter/);
+    await page.keyboard.press('Enter');
+    await until(page, 'Enter on Done shows the output window', () => !document.getElementById('Form2').hidden);
     await page.close();
   });
 
@@ -301,9 +328,14 @@ describe('by keyboard alone', () => {
     assert.deepEqual(await shown(), [], 'none as the page opens');
     await page.keyboard.press('Tab');
     assert.deepEqual(await shown(), ['Edit3-tip']);
-    const field = await (await page.$('#Edit3')).boundingBox();
+    // Below the window, over no control of it (WCAG 1.4.13).
+    const window1 = await (await page.$('#Form1')).boundingBox();
     const tip = await (await page.$('#Edit3-tip')).boundingBox();
-    assert.ok(tip.y >= field.y + field.height && Math.abs(tip.x - field.x) < 1, 'below its field');
+    assert.ok(tip.y >= window1.y + window1.height, `the tip at ${tip.y}, the window's bottom at ${window1.y + window1.height}`);
+    // Escape puts it away, and the field keeps its text and the focus.
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(), [], 'Escape dismisses the tip');
+    assert.equal(await focused(page), 'Edit3');
     await page.click('#Edit4');
     assert.deepEqual(await shown(), [], 'not for a click');
     if (!lacks('touch')) {
@@ -429,7 +461,9 @@ describe('the window as designed', () => {
     const links = await page.$$eval('a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
     assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
     assert.equal(links[0][1], 'help/index.html');
-    assert.match(links[1][1], /^https?:\/\//);
+    // No author address in this build: the help page's section on the
+    // program and its licence, never an address that leads nowhere.
+    assert.equal(links[1][1], 'help/index.html#licence');
     // The help page's own tab, not whatever else the browser starts meanwhile
     // (the service worker, say).
     const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url().endsWith('/help/index.html'), { timeout: 20000 })
@@ -483,11 +517,14 @@ describe('the window as designed', () => {
     await page.close();
   });
 
-  test('on a phone: one column, no sideways scrolling, 16 px field text, and the lines over the whole screen', async () => {
+  test('on a phone, upright or sideways: one column, no sideways scrolling, 16 px field text, and the lines over the whole screen', async () => {
     const dense = await browserAt(browser, 3);
     try {
-      for (const width of [320, 360]) {
-        const page = await openPage(dense.browser, server.url, phone(width, 740, 3));
+      for (const [width, height] of [[320, 740], [360, 740], [640, 320], [740, 360], [896, 414]]) {
+        const page = await openPage(dense.browser, server.url, phone(width, height, 3));
+        // The page opens at its top, the banner shown, the first field focused.
+        assert.equal(await page.evaluate(() => window.scrollY), 0, `${width} x ${height}: opened scrolled`);
+        assert.equal(await focused(page), 'Edit1');
         const layout = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect();
           const fields = [...document.querySelectorAll('#Form1 [data-field]')];
@@ -499,10 +536,15 @@ describe('the window as designed', () => {
             // Each label above its field, the field across the column.
             labelsAbove: [...document.querySelectorAll('#Form1 label[for]')]
               .every((l) => l.getBoundingClientRect().bottom <= box(l.htmlFor).top + 0.5),
-            fieldWidths: fields.map((f) => f.getBoundingClientRect().width),
+            // (The slider shares its row with its readout.)
+            fieldWidths: fields.map((f) => f.getBoundingClientRect().width / (f.type === 'range' ? 0.75 : 1)),
             pictures: ['Image1', 'Image2'].map((id) => box(id).width > 0),
+            // The days readout and its unit on the slider's row.
+            daysRow: ['Label13', 'Label14'].every((id) => box(id).top < box('TrackBar1').bottom
+              && box('TrackBar1').top < box(id).bottom),
           };
         });
+        assert.ok(layout.daysRow, `${width}: the days readout stands apart from its slider`);
         assert.ok(layout.scrollWidth <= width, `${width}: the page is ${layout.scrollWidth} px wide`);
         assert.ok(layout.fonts.every((px) => px >= 16), `${width}: field text ${layout.fonts}`);
         assert.ok(layout.heights.every((h) => h >= 24), `${width}: targets ${layout.heights}`);
@@ -521,6 +563,8 @@ describe('the window as designed', () => {
         assert.ok(screen[0] >= width - 20, `${width}: a page of ${screen[0]}`);
         assert.deepEqual([shown.x, shown.y, shown.width, shown.height], [0, 0, ...screen], 'the lines over the whole screen');
         assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+        const title = await page.$eval('#Form2-caption', (t) => [t.scrollWidth, t.clientWidth]);
+        assert.ok(title[0] <= title[1], `${width}: the output's title is cut (${title})`);
         // The close button takes the user back to the fields.
         await tap('#Form2 .close');
         assert.equal(await outputShown(page), false);
@@ -550,7 +594,9 @@ describe('the window as designed', () => {
         sheet.replaceSync(rules);
         document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
       }, style);
-      const check = () => page.evaluate(() => {
+      // What is cut off or covered, named; installed in the page so that
+      // the wait and the verdict ask the same question.
+      const problems = () => {
         const found = [];
         const rect = (e) => e.getBoundingClientRect();
         const texts = [...document.querySelectorAll('#Form1 .client > .label, #Form1 .caption')];
@@ -565,14 +611,12 @@ describe('the window as designed', () => {
         }
         if (document.documentElement.scrollWidth > window.innerWidth) found.push('sideways scrolling');
         return found;
-      });
+      };
+      await page.evaluate(`window.__problems = (${problems})`);
       // The page takes a moment to see the new text's size.
-      let problems = await check();
-      for (let tries = 0; problems.length && tries < 20; ++tries) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-        problems = await check();
-      }
-      assert.deepEqual(problems, []);
+      await until(page, `nothing is cut off or covered with ${what}`, () => window.__problems().length === 0)
+        .catch(() => {});
+      assert.deepEqual(await page.evaluate(() => window.__problems()), []);
       await page.close();
     });
   }
@@ -588,5 +632,51 @@ describe('the window as designed', () => {
     } finally {
       await dense.close();
     }
+  });
+});
+
+describe('as a page', () => {
+  test('Back closes the output window and keeps the page; Forward opens it again, the fields kept', async () => {
+    const page = await openPage(browser, server.url, phone(360, 740, 1));
+    await typeInto(page, 'Edit1', 'Тервандо');
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    const start = await page.evaluate(() => location.href);
+    await page.evaluate(() => history.back());
+    await until(page, 'Back closes the output window', () => document.getElementById('Form2').hidden);
+    assert.equal(await page.evaluate(() => location.href), start, 'the page itself stayed');
+    await page.evaluate(() => history.forward());
+    await until(page, 'Forward opens it again', () => !document.getElementById('Form2').hidden);
+    assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+    assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Тервандо');
+    // Closed by its button, the window leaves no step behind for Back.
+    const length = await page.evaluate(() => history.length);
+    await page.click('#Form2 .close');
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    assert.equal(await page.evaluate(() => history.length), length);
+    await page.close();
+  });
+
+  test('each window is named by its title alone, the close button apart', async () => {
+    const page = await openPage(browser, server.url);
+    const titles = await page.$$eval('.window', (ws) => ws.map((w) => document.getElementById(w.getAttribute('aria-labelledby')).textContent));
+    assert.deepEqual(titles, ['Корвена', 'Копирайте тези тагове в HEAD частта на Вашата страница']);
+    await page.close();
+  });
+
+  test('the browser\'s text size sets the page\'s: labels and fields grow, the window reflows', { skip: lacks('cdp') }, async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1366, height: 768 });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setFontSizes', { fontSizes: { standard: 32 } });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await composerReady(page);
+    await until(page, 'the page takes its one-column layout', () => document.documentElement.classList.contains('reflow'));
+    const sizes = await page.evaluate(() => Object.fromEntries(['Label1', 'Label2', 'Edit1', 'ComboBox1', 'Label13', 'Label12']
+      .map((id) => [id, parseFloat(getComputedStyle(document.getElementById(id)).fontSize)])));
+    // Twice the designed sizes (12, 16 and 11 px), fields at least the user's 32.
+    assert.deepEqual(sizes, { Label1: 24, Label2: 24, Edit1: 32, ComboBox1: 32, Label13: 32, Label12: 22 });
+    await page.close();
   });
 });

@@ -11,7 +11,8 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { browserAt, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { gzipSync } from 'node:zlib';
+import { browserAt, composerReady, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -92,7 +93,7 @@ test('after one visit the page works with the server gone, and no request leaves
 const stored = (page, what, files) => until(page, what, async (names) => {
   await navigator.serviceWorker.ready;
   if (!navigator.serviceWorker.controller) return false;
-  const [name] = await caches.keys();
+  const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
   const cache = name && (await caches.open(name));
   return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
 }, files);
@@ -104,8 +105,12 @@ test('after one visit on a dense screen, the server gone: its pictures, the help
     const page = await dense.browser.newPage();
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 2 });
     await page.goto(server.url, { waitUntil: 'load' });
-    await stored(page, 'the worker keeps the pictures drawn at density 2 and the help page',
-      ['res/banner@2x.jpg', 'res/done@2x.jpg', 'help/index.html', 'help/form1.png', 'res/icon-512.png']);
+    await stored(page, 'the worker keeps the pictures drawn at density 2', ['res/banner@2x.jpg', 'res/done@2x.jpg']);
+    // The help page, read once, is kept as it is fetched.
+    const read = await dense.browser.newPage();
+    await read.goto(new URL('help/index.html', server.url).href, { waitUntil: 'load' });
+    await read.close();
+    await stored(page, 'the worker keeps the help page read once', ['help/index.html', 'help/form1.png']);
     await server.close();
     await page.reload({ waitUntil: 'load' });
     const pictures = await page.$$eval('img', (images) => images.map((i) => [i.currentSrc.replace(/^.*\//, ''), i.naturalWidth > 0]));
@@ -143,12 +148,29 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
   writeFileSync(index, readFileSync(index, 'utf8').replace('</head>', '<meta name="build" content="2">\n</head>'));
   const worker = path.join(folder, 'sw.js');
   writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"korvena-[0-9a-f]+"/, '"korvena-rebuilt"'));
+  // Other apps of the same origin, and this one served from another folder,
+  // keep their offline stores.
+  const others = ['другое-приложение', `korvena-0123456789abcdef ${new URL('../other/', server.url).href}`];
+  await page.evaluate((names) => Promise.all(names.map((n) => caches.open(n))), others);
   await page.reload({ waitUntil: 'load' });
   await until(page, 'the page says a new version is ready', () => !document.getElementById('update').hidden);
   assert.match(await page.$eval('#update', (p) => p.textContent), /нова версия/);
-  await page.reload({ waitUntil: 'load' });
-  assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content), '2',
-    'the second load shows the rebuilt page');
+  // The offer stands above the windows and covers none of them.
+  const cover = await page.evaluate(() => {
+    const u = document.getElementById('update').getBoundingClientRect();
+    return [...document.querySelectorAll('#Form1 .client > *')].filter((e) => {
+      const r = e.getBoundingClientRect();
+      return r.width && u.left < r.right && r.left < u.right && u.top < r.bottom && r.top < u.bottom;
+    }).map((e) => e.id);
+  });
+  assert.deepEqual(cover, []);
+  await page.focus('#Edit1');
+  await sendText(page, 'Набрано');
+  await page.click('#update button');
+  await until(page, 'the rebuilt page is shown', () => document.querySelector('meta[name="build"]')?.content === '2');
+  assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Набрано', 'what was typed is kept');
+  const left = await page.evaluate(() => caches.keys());
+  assert.deepEqual(others.filter((n) => !left.includes(n)), [], 'another app\'s cache deleted');
   await page.close();
   await server.close();
   rmSync(folder, { recursive: true, force: true });
@@ -241,4 +263,80 @@ for info in zipfile.ZipFile(sys.argv[1]).infolist():
     print(info.filename.split('/', 1)[1], hashlib.sha256(data).hexdigest())`, zip]).toString().trim().split('\n').sort();
   const files = siteFiles().map((f) => `${f} ${createHash('sha256').update(readFileSync(path.join(site, f))).digest('hex')}`);
   assert.deepEqual(listing, files.sort());
+});
+
+test('offline, a screen of another density still gets its pictures from what one visit kept', { skip: engine === 'webkit' && 'a WebKit started at another density has a profile of its own' }, async () => {
+  const server = await serve();
+  const page = await openPage(browser, server.url);
+  await stored(page, 'the worker keeps the pictures of density 1', ['help/banner.jpg', 'res/done.jpg']);
+  await server.close();
+  for (const density of [2, 1.5]) {
+    const dense = await browser.newPage();
+    await dense.setViewport({ width: 1366, height: 768, deviceScaleFactor: density });
+    await dense.goto(server.url, { waitUntil: 'load' });
+    await until(dense, `every picture has loaded at density ${density}`, () => [...document.images].every((i) => i.complete));
+    const broken = await dense.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.currentSrc));
+    assert.deepEqual(broken, [], `density ${density}`);
+    // Drawn at the designed size, whichever file stood in.
+    assert.deepEqual(await dense.$eval('#Image2 img', (i) => [i.width, i.height]), [120, 35]);
+    await dense.close();
+  }
+  await page.close();
+});
+
+test('a first visit from a plain server fetches each file once, within 100 KB gzipped at density 2', { skip: lacks('cdp') }, async () => {
+  const log = path.join(os.tmpdir(), `korvena-first-visit-${process.pid}.log`);
+  rmSync(log, { force: true });
+  const server = await serve(site, { log, plain: true });
+  const dense = await browser.newPage();
+  await dense.setViewport(phone(412, 915, 2));
+  await dense.goto(server.url, { waitUntil: 'load' });
+  await composerReady(dense);
+  await stored(dense, 'the worker keeps what the page used', ['./', 'composer.wasm', 'res/banner@2x.jpg', 'res/done@2x.jpg']);
+  await server.close();
+  const sent = readFileSync(log, 'utf8').split('\n').map((line) => /"GET ([^ ?]+)[^"]*" 200/.exec(line)?.[1]).filter(Boolean);
+  rmSync(log, { force: true });
+  const twice = sent.filter((file, i) => sent.indexOf(file) !== i);
+  assert.deepEqual(twice, [], 'sent more than once');
+  const prefix = new URL(server.url).pathname;
+  const gzipped = sent.map((file) => {
+    const rel = decodeURIComponent(file.slice(prefix.length)) || 'index.html';
+    return gzipSync(readFileSync(path.join(site, rel.endsWith('/') ? `${rel}index.html` : rel)), { level: 9 }).length;
+  }).reduce((a, b) => a + b, 0);
+  assert.ok(gzipped <= 100000, `${gzipped} B gzipped in ${sent.length} files: ${sent.join(' ')}`);
+  assert.ok(!sent.some((f) => /banner\.jpg|done\.jpg|@1\.5x/.test(f)), `pictures of another density: ${sent.join(' ')}`);
+  await dense.close();
+});
+
+test('without a service worker a returning visitor is offered a rebuilt site, and keeps what was typed', { skip: lacks('cdp') }, async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
+  cpSync(site, folder, { recursive: true });
+  const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+  const age = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => {
+    const file = path.join(dir, e.name);
+    if (e.isDirectory()) age(file);
+    utimesSync(file, monthAgo, monthAgo);
+  });
+  age(folder);
+  const server = await serve(folder, { plain: true });
+  const page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
+  await page.goto(server.url, { waitUntil: 'load' });
+  await composerReady(page);
+  const index = path.join(folder, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace(/(name="korvena-build" content=")[^"]*/, '$1rebuilt')
+    .replace('</head>', '<meta name="build" content="2">\n</head>'));
+  await page.goto(server.url, { waitUntil: 'load' });
+  await composerReady(page);
+  await until(page, 'the page offers the new version', () => !document.getElementById('update').hidden);
+  await page.focus('#Edit1');
+  await sendText(page, 'Набрано');
+  await page.select('#ComboBox1', '2');
+  await page.click('#update button');
+  await until(page, 'the new version is shown', () => document.querySelector('meta[name="build"]')?.content === '2');
+  await composerReady(page);
+  assert.deepEqual(await page.$$eval('#Edit1, #ComboBox1', (cs) => cs.map((c) => c.value)), ['Набрано', '2']);
+  await page.close();
+  await server.close();
+  rmSync(folder, { recursive: true, force: true });
 });

@@ -20,7 +20,6 @@ const keys = {
 };
 const key = (name) => keys[name] ?? (/^Key[A-Z]$/.test(name) ? name.slice(3).toLowerCase() : name);
 
-export class Unsupported extends Error {}
 class TimeoutError extends Error {
   constructor(message) {
     super(message);
@@ -302,7 +301,7 @@ class Page {
 
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
     if (deviceScaleFactor !== this.browser.density) {
-      throw new Unsupported(`a browser started at density ${this.browser.density} has no page at ${deviceScaleFactor}`);
+      throw new Error(`a browser started at density ${this.browser.density} has no page at ${deviceScaleFactor}`);
     }
     // The window's own bars take their part of the window's size, which
     // GTK settles a moment later.
@@ -315,7 +314,7 @@ class Page {
       if (inner[0] === width && inner[1] === height) return;
       outer = [outer[0] + width - inner[0], outer[1] + height - inner[1]];
     }
-    throw new Unsupported(`the page got ${inner} of ${width},${height}`);
+    throw new Error(`the page got ${inner} of ${width},${height}`);
   }
 
   goto(url) {
@@ -330,9 +329,6 @@ class Page {
     return this.do('GET', '/title');
   }
 
-  url() {
-    return this.do('GET', '/url');
-  }
 
   // Runs `fn` in the page with JSON arguments, awaiting what it returns; a
   // string is run as it is.
@@ -409,10 +405,6 @@ class Page {
     }, value);
   }
 
-  async screenshot({ path: file }) {
-    const { writeFileSync } = await import('node:fs');
-    writeFileSync(file, Buffer.from(await this.do('GET', '/screenshot'), 'base64'));
-  }
 
   async close() {
     await this.do('DELETE', '/actions').catch(() => {});
