@@ -64,6 +64,8 @@ test('after one visit the page works with the server gone, and no request leaves
     }
     return true;
   });
+  // The pictures are stored as the page names them, once the worker runs.
+  await stored(page, 'the worker keeps the pictures the page shows', ['help/banner.jpg', 'res/done.jpg']);
   violations.push(...(await page.evaluate(() => window.__violations || [])));
   // The browser would offer to install it as an app.
   if (!lacks('cdp')) {
