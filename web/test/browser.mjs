@@ -103,16 +103,20 @@ export async function sendText(page, text) {
   for (const character of text) await page.keyboard.sendCharacter(character);
 }
 
-// The engine's browser; with `scripts: false`, one that runs no script.
+// The engine's browser; with `scripts: false`, one that runs no script;
+// with `workers: false` (Firefox's), one with service workers off.
 // (`density` is WebKit's: see browserAt.)
-export async function launch({ scripts = true, density = 1 } = {}) {
+export async function launch({ scripts = true, density = 1, workers = true } = {}) {
   if (engine === 'webkit') return launchWebKit({ scripts, density });
   if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
       headless: true,
-      extraPrefsFirefox: scripts ? {} : { 'javascript.enabled': false },
+      extraPrefsFirefox: {
+        ...(scripts ? {} : { 'javascript.enabled': false }),
+        ...(workers ? {} : { 'dom.serviceWorkers.enabled': false }),
+      },
     });
   }
   const profile = mkdtempSync(path.join(os.tmpdir(), 'korvena-chromium-'));

@@ -129,8 +129,9 @@ test('after one visit on a dense screen, the server gone: its pictures, the help
   }
 });
 
-test('a rebuilt site reaches a returning visitor within two loads, from a server with no cache headers', { timeout: 60000 }, async () => {
-  // The site as a plain host has it: files a month old, no Cache-Control.
+// A copy of the site as a plain host has it after a month: files a month old,
+// served with no Cache-Control (heuristically fresh for days).
+function monthOldCopy() {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
   cpSync(site, folder, { recursive: true });
   const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
@@ -140,6 +141,12 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
     utimesSync(file, monthAgo, monthAgo);
   });
   age(folder);
+  return folder;
+}
+
+test('a rebuilt site reaches a returning visitor within two loads, from a server with no cache headers', { timeout: 60000 }, async () => {
+  // The site as a plain host has it: files a month old, no Cache-Control.
+  const folder = monthOldCopy();
   const server = await serve(folder, { plain: true });
   const page = await browser.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
@@ -310,19 +317,14 @@ test('a first visit from a plain server fetches each file once, within 100 KB gz
   await dense.close();
 });
 
-test('without a service worker a returning visitor is offered a rebuilt site, and keeps what was typed', { skip: lacks('cdp') }, async () => {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
-  cpSync(site, folder, { recursive: true });
-  const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
-  const age = (dir) => readdirSync(dir, { withFileTypes: true }).forEach((e) => {
-    const file = path.join(dir, e.name);
-    if (e.isDirectory()) age(file);
-    utimesSync(file, monthAgo, monthAgo);
-  });
-  age(folder);
+test('without a service worker a returning visitor is offered a rebuilt site, and keeps what was typed', { skip: engine === 'webkit' && 'WebDriver cannot turn the browser\'s service workers off' }, async () => {
+  const folder = monthOldCopy();
   const server = await serve(folder, { plain: true });
-  const page = await browser.newPage();
-  await page.setBypassServiceWorker(true);
+  // Firefox with service workers off (as some private modes have it);
+  // Chromium's page told to bypass them.
+  const noWorkers = engine === 'firefox' ? await launch({ workers: false }) : browser;
+  const page = await noWorkers.newPage();
+  if (engine === 'chromium') await page.setBypassServiceWorker(true);
   await page.goto(server.url, { waitUntil: 'load' });
   await composerReady(page);
   const index = path.join(folder, 'index.html');
@@ -339,6 +341,7 @@ test('without a service worker a returning visitor is offered a rebuilt site, an
   await composerReady(page);
   assert.deepEqual(await page.$$eval('#Edit1, #ComboBox1', (cs) => cs.map((c) => c.value)), ['Набрано', '2']);
   await page.close();
+  if (noWorkers !== browser) await noWorkers.close();
   await server.close();
   rmSync(folder, { recursive: true, force: true });
 });
