@@ -285,7 +285,10 @@ async function checkForNewBuild() {
 // worker's downloads do not compete with the page's own. The worker then
 // keeps the pictures this screen shows, at its density.
 const controlled = Boolean(navigator.serviceWorker?.controller);
-if (!controlled) composer.then(checkForNewBuild).catch(() => {});
+// (The mark says the server has been asked; the tests wait for it.)
+if (!controlled) {
+  composer.then(checkForNewBuild).catch(() => {}).finally(() => performance.mark('korvena-build-checked'));
+}
 if ('serviceWorker' in navigator) {
   composer
     .then(() => navigator.serviceWorker.register('sw.js'))

@@ -317,21 +317,34 @@ test('a first visit from a plain server fetches each file once, within 100 KB gz
   await dense.close();
 });
 
-test('without a service worker a returning visitor is offered a rebuilt site, and keeps what was typed', { skip: engine === 'webkit' && 'WebDriver cannot turn the browser\'s service workers off' }, async () => {
+// Firefox with service workers off (as some private modes have it) keeps a
+// page a plain server sent a month-old date for days. Chromium revalidates
+// a page it opens again, so it never shows the old one, and its workers can
+// only be bypassed; WebDriver cannot turn WebKit's off.
+const workersOff = {
+  skip: engine !== 'firefox' && `only Firefox can be started with its service workers off and keeps the old page (${engine})`,
+};
+test('without a service worker a returning visitor is offered a rebuilt site, and keeps what was typed', workersOff, async () => {
   const folder = monthOldCopy();
   const server = await serve(folder, { plain: true });
-  // Firefox with service workers off (as some private modes have it);
-  // Chromium's page told to bypass them.
-  const noWorkers = engine === 'firefox' ? await launch({ workers: false }) : browser;
-  const page = await noWorkers.newPage();
-  if (engine === 'chromium') await page.setBypassServiceWorker(true);
-  await page.goto(server.url, { waitUntil: 'load' });
-  await composerReady(page);
+  const noWorkers = await launch({ workers: false });
+  // A visit in a tab of its own, as a returning visitor comes (the same
+  // address again in the same tab is a reload, which asks the server).
+  const visit = async () => {
+    const tab = await noWorkers.newPage();
+    await tab.goto(server.url, { waitUntil: 'load' });
+    await composerReady(tab);
+    await until(tab, 'the page has asked the server for its build',
+      () => performance.getEntriesByName('korvena-build-checked').length > 0);
+    return tab;
+  };
+  await (await visit()).close();
   const index = path.join(folder, 'index.html');
   writeFileSync(index, readFileSync(index, 'utf8').replace(/(name="korvena-build" content=")[^"]*/, '$1rebuilt')
     .replace('</head>', '<meta name="build" content="2">\n</head>'));
-  await page.goto(server.url, { waitUntil: 'load' });
-  await composerReady(page);
+  const page = await visit();
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')), null,
+    'the browser\'s cache gave the old page (else there is nothing to offer)');
   await until(page, 'the page offers the new version', () => !document.getElementById('update').hidden);
   await page.focus('#Edit1');
   await sendText(page, 'Набрано');
@@ -341,7 +354,7 @@ test('without a service worker a returning visitor is offered a rebuilt site, an
   await composerReady(page);
   assert.deepEqual(await page.$$eval('#Edit1, #ComboBox1', (cs) => cs.map((c) => c.value)), ['Набрано', '2']);
   await page.close();
-  if (noWorkers !== browser) await noWorkers.close();
+  await noWorkers.close();
   await server.close();
   rmSync(folder, { recursive: true, force: true });
 });
