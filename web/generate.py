@@ -117,12 +117,13 @@ def css_text(rules, indent=''):
                      for s, decls in rules)
 
 
-def within(html_class, rules):
-    """The same rules, where the html element has the class `html_class`."""
+def within(html, rules):
+    """The same rules, where the html element matches `html` (a selector
+    that starts with "html")."""
     def scoped(selector):
         if selector.startswith('html'):
-            return 'html.%s%s' % (html_class, selector[len('html'):])
-        return 'html.%s %s' % (html_class, selector)
+            return html + selector[len('html'):]
+        return '%s %s' % (html, selector)
     return [([scoped(s) for s in selectors], decls) for selectors, decls in rules]
 
 
@@ -460,26 +461,39 @@ class Form:
                 tips.append(tip)
         return '\n'.join('      ' + i for i in items), '\n'.join('    ' + t for t in tips)
 
-    def rules(self):
-        """The window and its controls at their designed places."""
-        client = [('width', '%dpx' % self.client[0]), ('height', '%dpx' % self.client[1]),
-                  ('font', self.font), ('background', self.background)]
+    def look(self):
+        """The window's and its controls' fonts and colours, in any layout."""
+        client = [('font', self.font), ('background', self.background)]
         if self.colour:
             client.append(('color', self.colour))
+        rules = [rule('#%s > .client' % self.name, *client)]
+        for w in self.widgets:
+            decls = [('font', self.font_of(w))] if self.font_of(w) else []
+            if window_text_colour(w):
+                decls.append(('color', window_text_colour(w)))
+            if decls:
+                rules.append(rule('#' + self.id(w), *decls))
+        return rules
+
+    def font_of(self, w):
+        return css_font(w, self.substitutes) or (self.label_font if kind_of(w).get('label') else None)
+
+    def rules(self):
+        """The window and its controls at their designed places."""
         rules = [rule('#%s' % self.name, ('width', '%dpx' % self.client[0])),
-                 rule('#%s > .client' % self.name, *client)]
+                 rule('#%s > .client' % self.name, ('display', 'block'), ('width', '%dpx' % self.client[0]),
+                      ('height', '%dpx' % self.client[1]), ('padding', '0'), ('overflow', 'hidden'))]
         for w in self.widgets:
             r = rect(w)
-            label = kind_of(w).get('label')
             decls = [('left', '%dpx' % r['x']), ('top', '%dpx' % r['y'])]
-            if not label:
+            if not kind_of(w).get('label'):
                 decls += [('width', '%dpx' % r['width']), ('height', '%dpx' % r['height'])]
-            font = css_font(w, self.substitutes) or (self.label_font if label else None)
-            if font:
-                decls.append(('font', font))
-            colour = window_text_colour(w)
-            if colour:
-                decls.append(('color', colour))
+            # (What the one column sets is set back: a field's height and
+            # text, a picture's margins.)
+            if kind_of(w).get('field'):
+                decls += [('min-height', '0'), ('font', self.font_of(w)) if self.font_of(w) else ('font-size', 'inherit')]
+            if kind_of(w).get('picture'):
+                decls.append(('margin', '0'))
             rules.append(rule('#' + self.id(w), *decls))
         return rules
 
@@ -498,9 +512,29 @@ def placement(form1, form2):
         rule('#failure', ('left', '%dpx' % done['x']), ('top', '%dpx' % done['y']),
              ('min-height', '%dpx' % done['height']), ('width', '%dpx' % (form1.client[0] - done['x']))),
         rule('#' + form1.name, ('left', 'max(0px, calc(50%% - %dpx))' % half), ('top', '%dpx' % top)),
-        rule('#' + form2.name, ('left', 'max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx)))'
-                                % (half - dx, form2.outer_width)),
-             ('top', '%dpx' % (top + dy)), ('z-index', '1')),
+        rule('#' + form2.name, ('position', 'absolute'),
+             ('left', 'max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx)))' % (half - dx, form2.outer_width)),
+             ('top', '%dpx' % (top + dy)), ('right', 'auto'), ('bottom', 'auto'), ('overflow', 'visible'),
+             ('z-index', '1')),
+        rule('#%s:not([hidden])' % form2.name, ('display', 'block')),
+    ]
+
+
+def designed_windows():
+    """What makes the windows windows: placed on the page, framed, the
+    controls at their designed places."""
+    return [
+        rule('main', ('min-height', '100vh')),
+        rule('html.covered', ('overflow', 'visible')),
+        rule('.window', ('position', 'absolute'), ('border', '1px solid var(--frame)'), ('border-top', '0'),
+             ('box-shadow', '0 6px 24px rgba(0, 0, 0, 0.45)')),
+        rule('.caption', ('height', 'var(--caption)'), ('white-space', 'nowrap')),
+        rule('.client > *', ('position', 'absolute')),
+        rule('.label', ('white-space', 'pre')),
+        rule('a.label', ('min-height', '0'), ('padding', '0')),
+        rule('#failure', ('position', 'absolute')),
+        rule('.window > .tip:not([hidden])', ('display', 'block'), ('position', 'absolute'), ('left', '-1px'),
+             ('right', '-1px'), ('top', '100%'), ('margin-top', '4px'), ('z-index', '2')),
     ]
 
 
@@ -513,21 +547,13 @@ def one_column(form1, form2):
     screen reader still reads it as the field's description."""
     beside = {w.get('name') for ws in form1.beside().values() for w in ws}
     rules = [
-        rule('.window', ('position', 'static'), ('border', '0'), ('box-shadow', 'none')),
-        rule(['#' + form1.name, '#' + form2.name], ('width', 'auto')),
-        rule('main', ('min-height', '0')),
-        rule('.caption', ('height', 'auto'), ('min-height', 'var(--caption)'), ('white-space', 'normal')),
-        rule(['.caption > h1', '.caption > h2'], ('white-space', 'normal')),
         # Rows of the column; a field and what stands beside it (the days
         # slider and its readout) share one.
         rule('#%s > .client' % form1.name, ('width', 'auto'), ('height', 'auto'), ('display', 'flex'),
              ('flex-flow', 'row wrap'), ('align-items', 'center'), ('gap', '4px 8px'),
              ('padding', '8px 12px 16px')),
-        rule('.client > *', ('position', 'static'), ('flex', '1 0 100%')),
-        rule('.client > .label', ('white-space', 'normal')),
+        rule('.client > *', ('flex', '1 0 100%')),
         rule('a.label', ('display', 'block'), ('min-height', '32px'), ('padding', '6px 0')),
-        rule('#failure', ('position', 'static'), ('width', 'auto')),
-        rule('.window > .tip', ('display', 'none !important')),
         rule('#' + form2.name, ('position', 'fixed'), ('inset', '0'), ('z-index', '3'), ('overflow', 'auto')),
         rule('#%s:not([hidden])' % form2.name, ('display', 'flex'), ('flex-direction', 'column')),
         rule('#%s > .client' % form2.name, ('flex', '1'), ('width', 'auto'), ('height', 'auto'),
@@ -537,7 +563,7 @@ def one_column(form1, form2):
     for form in (form1, form2):
         for w in form.widgets:
             kind = kind_of(w)
-            decls = [('width', 'auto'), ('height', 'auto')]
+            decls = []
             if kind.get('field'):
                 decls = [('width', '100%'), ('height', 'auto'), ('min-height', '36px'),
                          ('font-size', 'max(1rem, 16px)')]
@@ -552,31 +578,32 @@ def one_column(form1, form2):
                 decls += [('flex', 'none'), ('margin', '0 auto')]
             if w.get('class') == 'plat::ButtonImage':
                 decls += [('flex', 'none'), ('margin-right', 'auto')]
-            rules.append(rule('#' + form.id(w), *decls))
+            if decls:
+                rules.append(rule('#' + form.id(w), *decls))
     return rules
 
 
 def style(form1, form2):
-    """The page's style: style.css, then the windows as their definitions
-    lay them out, then the one column on a phone's screen (see
-    PHONE_HEIGHT) or wherever the page marks html with 'reflow' (text larger
-    or more widely spaced than the windows were drawn for)."""
+    """The page's style, mobile first: style.css (the look), the one column
+    (a phone's, and the page's wherever it marks html with 'reflow': text
+    larger or more widely spaced than the windows were drawn for), then the
+    windows as their definitions lay them out, where the screen is wide and
+    high enough for them (see PHONE_HEIGHT) and the text fits."""
     with open(os.path.join(SOURCE, 'web', 'style.css'), encoding='utf-8') as f:
         own = f.read()
-    column = one_column(form1, form2)
     width = max(form1.outer_width, form2.outer_width)
-    reflowed = within('reflow', column) + [
-        # On a wide screen the column keeps a width one can read across.
-        rule('html.reflow #%s' % form1.name, ('max-width', '40em'), ('margin', '16px auto'))]
+    designed = designed_windows() + placement(form1, form2) + form1.rules() + form2.rules()
     return '\n'.join([
         ':root { --caption: %dpx; }' % CAPTION,
         own,
+        '/* The windows\' fonts and colours, then one column. */',
+        css_text(form1.look() + form2.look() + one_column(form1, form2)),
+        # On a wide screen the column keeps a width one can read across.
+        css_text([rule('html.reflow #%s' % form1.name, ('max-width', '40em'), ('margin', '16px auto'))]),
         '/* The windows as their definitions lay them out. */',
-        css_text(placement(form1, form2) + form1.rules() + form2.rules()),
-        '@media (max-width: %dpx), (max-height: %dpx) {' % (width - 1, PHONE_HEIGHT),
-        css_text(column, '  '),
+        '@media (min-width: %dpx) and (min-height: %dpx) {' % (width, PHONE_HEIGHT + 1),
+        css_text(within('html:not(.reflow)', designed), '  '),
         '}',
-        css_text(reflowed),
         ''])
 
 
