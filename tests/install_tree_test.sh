@@ -32,16 +32,7 @@ for img in $(grep -o 'src="[^"]*"' "$prefix/share/korvena/help/index.html" | cut
   [ -f "$prefix/share/korvena/help/$img" ] || { echo "help picture missing: $img"; failed=1; }
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || failed=1
-metainfo=$prefix/share/metainfo/$id.metainfo.xml
-# A build with no author address publishes no homepage rather than one that
-# leads nowhere; newer appstream warns of that, and only of that, then.
-# (Older appstream neither warns of it nor knows the tag.)
-override=()
-if ! grep -q '<url type="homepage">' "$metainfo"; then
-  known=$(appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo" 2>&1 || true)
-  [[ $known == *'not recognized'* ]] || override=(--override=url-homepage-missing=info)
-fi
-appstreamcli validate --no-net "${override[@]}" "$metainfo" || failed=1
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || failed=1
 grep -q '^Icon='"$id"'$' "$prefix/share/applications/$id.desktop" || { echo "desktop Icon is not $id"; failed=1; }
 
 if [ $failed -ne 0 ]; then
