@@ -166,3 +166,12 @@ export async function until(page, what, fn, ...args) {
     throw new Error(`${what}: not so after 20 s`);
   }
 }
+
+// The input window's controls that the element `id` lies over (itself aside).
+export const covered = (page, id) => page.evaluate((which) => {
+  const o = document.getElementById(which).getBoundingClientRect();
+  return [...document.querySelectorAll('#Form1 .client > *')].filter((e) => {
+    const r = e.getBoundingClientRect();
+    return e.id !== which && r.width && o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom;
+  }).map((e) => e.id);
+}, id);

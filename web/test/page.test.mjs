@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserAt, composerReady, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, composerReady, covered, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 import { composeNative, emptyRequest } from './native.mjs';
 
 let server;
@@ -265,14 +265,7 @@ describe('long text and failures', () => {
     assert.equal(await outputShown(page), false);
     // On a phone the message stands where Done stood, over no field or label.
     await page.setViewport(phone(360, 740, 1));
-    const covered = await page.evaluate(() => {
-      const f = document.getElementById('failure').getBoundingClientRect();
-      return [...document.querySelectorAll('#Form1 .client > :not(#failure)')].filter((e) => {
-        const r = e.getBoundingClientRect();
-        return r.width && f.left < r.right && r.left < f.right && f.top < r.bottom && r.top < f.bottom;
-      }).map((e) => e.id);
-    });
-    assert.deepEqual(covered, []);
+    assert.deepEqual(await covered(page, 'failure'), []);
     await page.close();
     await broken.close();
     rmSync(folder, { recursive: true, force: true });

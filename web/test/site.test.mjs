@@ -12,7 +12,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { browserAt, composerReady, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, composerReady, covered, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -165,14 +165,7 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
   await until(page, 'the page says a new version is ready', () => !document.getElementById('update').hidden);
   assert.match(await page.$eval('#update', (p) => p.textContent), /нова версия/);
   // The offer stands above the windows and covers none of them.
-  const cover = await page.evaluate(() => {
-    const u = document.getElementById('update').getBoundingClientRect();
-    return [...document.querySelectorAll('#Form1 .client > *')].filter((e) => {
-      const r = e.getBoundingClientRect();
-      return r.width && u.left < r.right && r.left < u.right && u.top < r.bottom && r.top < u.bottom;
-    }).map((e) => e.id);
-  });
-  assert.deepEqual(cover, []);
+  assert.deepEqual(await covered(page, 'update'), []);
   await page.focus('#Edit1');
   await sendText(page, 'Набрано');
   await page.click('#update button');
