@@ -55,6 +55,9 @@ fuzz:
 	  build/fuzz/corpus fuzz/corpus
 	build/fuzz/fuzz/memo_fuzz -runs=$(MEMO_FUZZ_RUNS) -print_final_stats=1 \
 	  build/fuzz/memo-corpus fuzz/memo-corpus
+	mkdir -p build/fuzz/reader-corpus
+	build/fuzz/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  build/fuzz/reader-corpus fuzz/reader-corpus
 
 # One whole request by keyboard with the Orca screen reader listening; what
 # Orca said lands in build/screen-reader-transcript.txt.

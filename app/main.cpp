@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 // Sets up the application, creates both windows, wires the input window's
 // result to the output window, and runs until the input window closes.
+#include <QCoreApplication>
+#include <QStringList>
+
 #include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -14,5 +17,9 @@ int main(int argc, char** argv) {
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
+    // "Open with": a page named on the command line fills the fields.
+    if (const QStringList args = QCoreApplication::arguments(); args.size() > 1) {
+        Form1->OpenPage(args.at(1));
+    }
     return Application.Run();
 }

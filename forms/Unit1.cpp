@@ -2,10 +2,17 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "forms/Unit1.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/shell.h"
 #include "tags/tags.h"
 #include "ui_Unit1.h"
+#if KORVENA_READER
+#include "forms/page_file.h"
+#endif
 
 TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
@@ -22,6 +29,51 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
     connect(ui->Label12, &plat::Label::click, this, &TForm1::Label12Click);
     connect(ui->Label12, &plat::Label::mouseMove, this, &TForm1::Label12MouseMove);
     connect(this, &plat::Form::mouseMove, this, &TForm1::FormMouseMove);
+#if KORVENA_READER
+    // An existing page's values, from a drop or Ctrl+O; the window itself
+    // gains no control for it.
+    AcceptFiles();
+    connect(this, &plat::Form::fileDropped, this, &TForm1::OpenPage);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &TForm1::FormKeyOpen);
+#endif
+}
+
+void TForm1::FormKeyOpen() {
+    plat::AskFileToOpen(this, QStringLiteral("Отваряне на страница"),
+                        QStringLiteral("HTML страници (*.html *.htm);;Всички файлове (*)"),
+                        [this](const QString& path) { OpenPage(path); });
+}
+
+void TForm1::OpenPage(const QString& path) {
+#if KORVENA_READER
+    if (reading_.Busy()) {
+        plat::ShowMessage(this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    reading_.Run<korvena::TPageReading>([path] { return ReadPageFile(path); },
+                                        [this](const korvena::TPageReading& r) { ShowReading(r); });
+#else
+    Q_UNUSED(path)
+#endif
+}
+
+// All eight fields or none: a failed read leaves what the user had.
+void TForm1::ShowReading(const korvena::TPageReading& reading) {
+    unsetCursor();
+    if (reading.Read) {
+        const korvena::TTagRequest& r = reading.Request;
+        ui->ComboBox2->SetItemIndex(r.CharsetIndex);
+        ui->Edit3->setText(QString::fromStdString(r.KeywordsText));
+        ui->Memo1->SetText(QString::fromStdString(r.DescriptionText));
+        ui->TrackBar1->setValue(r.RevisitDays);
+        ui->ComboBox1->SetItemIndex(r.RobotsIndex);
+        ui->ComboBox3->SetItemIndex(r.CacheControlIndex);
+        ui->Edit4->setText(QString::fromStdString(r.CopyrightText));
+        ui->Edit1->setText(QString::fromStdString(r.AuthorText));
+    }
+    plat::ShowMessage(this, QString::fromStdString(reading.Message), !reading.Read);
 }
 
 void TForm1::Image2Click() {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/form.h"
+#include "tags/reader.h"
 
 namespace Ui {
 class TForm1;  // the controls, made from Unit1.ui
@@ -18,6 +20,10 @@ class TForm1 : public plat::Form {
   public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Reads the page at `path` (off this thread) and, when it reads, puts
+    // its values into the fields; says in a message what it did.
+    void OpenPage(const QString& path);
 
   signals:
     // The META lines of a Done click, for the output window.
@@ -34,6 +40,9 @@ class TForm1 : public plat::Form {
     void FormMouseMove();
     void Label11Click();
     void Label12Click();
+    void FormKeyOpen();
+    void ShowReading(const korvena::TPageReading& reading);
 
     std::unique_ptr<Ui::TForm1> ui;
+    plat::Background reading_{this};
 };

@@ -52,6 +52,14 @@ void ComboBox::setText(const QString& prompt) {
     setEditText(prompt_);
 }
 
+void ComboBox::SetItemIndex(int index) {
+    if (index < 0 || index >= count()) {
+        setText(prompt_);
+    } else {
+        setCurrentIndex(index);
+    }
+}
+
 void ComboBox::setItemHeight(int height) {
     itemHeight_ = height;
     if (auto* fixed = dynamic_cast<FixedRowDelegate*>(itemDelegate())) {

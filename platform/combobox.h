@@ -40,6 +40,8 @@ class ComboBox : public QComboBox, public Designed {
     void SetEntries(std::span<const std::string_view> entries);
     // The selected entry, -1 for none.
     int ItemIndex() const { return currentIndex(); }
+    // Picks entry `index`; no entry (-1) shows the prompt again.
+    void SetItemIndex(int index);
 
   private:
     void FollowText(const QString& text);

@@ -4,8 +4,12 @@
 // its background and the mouse moves over no control.
 #include "platform/form.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QUrl>
 
 namespace plat {
 
@@ -34,6 +38,24 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
         emit mouseMove();
     }
     QWidget::mouseMoveEvent(event);
+}
+
+static QString FirstLocalFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return url.toLocalFile();
+    }
+    return {};
+}
+
+void Form::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form::dropEvent(QDropEvent* event) {
+    const QString path = FirstLocalFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    emit fileDropped(path);
 }
 
 }  // namespace plat

@@ -74,14 +74,21 @@ class Form : public QWidget, public Designed {
     // pointer of their own keep it.
     void SetPointer(Qt::CursorShape shape) { setCursor(shape); }
 
+    // Files dropped onto the window arrive through fileDropped.
+    void AcceptFiles() { setAcceptDrops(true); }
+
   signals:
     void mouseMove();
+    // The first local file of a drop.
+    void fileDropped(const QString& path);
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // The frame the window system draws around the window, in the pixels

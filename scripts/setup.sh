@@ -13,13 +13,13 @@ set -euo pipefail
 # The packages of the free fonts that stand in for the designed ones.
 mapfile -t fonts < <(sed -n 's/^[^#].* = *//p' "$(dirname "$0")/../res/font-substitutes.txt")
 run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-     qt6-qpa-plugins libjpeg-dev libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
+     qt6-qpa-plugins libjpeg-dev libgumbo-dev python3 python3-webencodings libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
       kwin-style-breeze mutter libglib2.0-bin)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
-fuzz=(cmake make clang libclang-rt-14-dev)
+fuzz=(cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 python3-webencodings)
 # A real screen reader listening to the program: Orca, speaking through
 # speech-dispatcher and espeak-ng.
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales

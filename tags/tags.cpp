@@ -9,8 +9,9 @@ namespace {
 // The shortest text a description must have to give its line.
 constexpr std::size_t kDescriptionMinimum = 5;
 
-// Length of the valid UTF-8 sequence starting at text[pos], or 0 if none.
-std::size_t ValidSequenceLength(std::string_view text, std::size_t pos) {
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, std::size_t* subpart) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
     if (lead < 0x80) {
@@ -32,19 +33,20 @@ std::size_t ValidSequenceLength(std::string_view text, std::size_t pos) {
     } else {
         return 0;
     }
-    if (text.size() - pos < length) {
-        return 0;
+    // How far the bytes go as the start of a sequence: a decoder replaces
+    // that much with one U+FFFD.
+    std::size_t valid = 1;
+    while (valid < length && pos + valid < text.size()) {
+        const unsigned char next = byte(pos + valid);
+        const bool fits = valid == 1 ? next >= low && next <= high : (next & 0xC0) == 0x80;
+        if (!fits) break;
+        ++valid;
     }
-    if (byte(pos + 1) < low || byte(pos + 1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
+    if (subpart != nullptr) *subpart = valid;
+    return valid == length ? length : 0;
 }
+
+namespace {
 
 // Appends prefix + value + suffix as one line, writing each double quote of
 // the value as &quot; so that it cannot cut the attribute short.
@@ -85,7 +87,7 @@ std::string EntryValue(TChoiceList list, int index) {
 std::size_t CountCharacters(std::string_view utf8, std::size_t limit) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < utf8.size() && count < limit; ++count) {
-        const std::size_t length = ValidSequenceLength(utf8, pos);
+        const std::size_t length = Utf8SequenceLength(utf8, pos);
         pos += length == 0 ? 1 : length;
     }
     return count;

@@ -47,6 +47,12 @@ inline constexpr std::array<std::string_view, 4> CacheControlList{" Public", " P
 // end gives an empty value, and so no line.
 std::string EntryValue(TChoiceList list, int index);
 
+// Length of the valid UTF-8 sequence starting at text[pos], or 0 if none;
+// then `subpart`, if given, gets how many bytes (at least 1) a decoder
+// replaces with one U+FFFD.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos,
+                               std::size_t* subpart = nullptr);
+
 // Unicode code points in a UTF-8 text, counting at most `limit`; a byte that
 // is not part of a valid sequence counts as one character.
 std::size_t CountCharacters(std::string_view utf8, std::size_t limit = SIZE_MAX);

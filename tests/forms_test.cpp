@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +33,7 @@
 #include "platform/label.h"
 #include "platform/memo.h"
 #include "platform/trackbar.h"
+#include "tags/reader.h"
 #include "tags/tags.h"
 #include "tests/expected.h"
 
@@ -143,6 +146,9 @@ class FormsTest : public QObject {
     void ctrlEnterRunsDoneFromEveryField();
     void ctrlEnterInOpenListClosesItAndRunsDoneOnce();
     void keysOtherThanCtrlEnterLeaveDoneAlone();
+    void droppedPageFillsFieldsAndDoneGivesItsLines();
+    void failedReadKeepsEveryField_data();
+    void failedReadKeepsEveryField();
 
   private:
     void ClickDone() {
@@ -939,6 +945,95 @@ void FormsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
     QCOMPARE(done.count(), 1);
     // Done still takes no focus.
     QCOMPARE(Find<QWidget>(Form1, "Image2")->focusPolicy(), Qt::NoFocus);
+}
+
+// The message a read ends with, once it is shown; closed after.
+static void PageMessage(QWidget* form, QString& text) {
+    QMessageBox* box = nullptr;
+    // A big page is read off the window's thread: wait for the box itself.
+    QTRY_VERIFY_WITH_TIMEOUT((box = form->findChild<QMessageBox*>(QStringLiteral("PageMessage"))) != nullptr,
+                             30000);
+    text = box->text();
+    box->close();
+    delete box;
+}
+
+static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void FormsTest::droppedPageFillsFieldsAndDoneGivesItsLines() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("стара.html"));
+    // windows-1251, as many older Bulgarian pages are saved.
+    Write(path, QByteArray("<html><head><meta http-equiv=Content-Type content='text/html; charset=windows-1251'>"
+                           "<meta name=Author content='\xC8\xE2\xE0\xED'><meta name=robots content=noindex>"
+                           "<meta name=revisit-after content='14 days'></head><body></body></html>"));
+    ShowInput();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &drop);
+    QString said;
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("„стара.html“")) && said.contains(QStringLiteral("windows-1251")),
+             qPrintable(said));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Output(), QStringLiteral(
+        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+        "<META name=\"revisit-after\" content=\"14 days\">\r\n"
+        "<META name=\"robots\" content=\"noindex\">\r\n"
+        "<META name=\"Author\" content=\"Иван\">\r\n"));
+}
+
+void FormsTest::failedReadKeepsEveryField_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing") << QStringLiteral("няма.html") << QByteArray() << QStringLiteral("не съществува");
+    QTest::newRow("folder") << QStringLiteral("папка") << QByteArray() << QStringLiteral("е папка");
+    QTest::newRow("empty") << QStringLiteral("празна.html") << QByteArray("") << QStringLiteral("празен");
+    QTest::newRow("picture") << QStringLiteral("снимка.html") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)
+                             << QStringLiteral("картина (JPEG)");
+    QTest::newRow("too large") << QStringLiteral("голяма.html")
+                               << QByteArray(static_cast<qsizetype>(korvena::kPageLimit) + 1, ' ')
+                               << QStringLiteral("16 MiB");
+}
+
+void FormsTest::failedReadKeepsEveryField() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == QStringLiteral("папка")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (!name.startsWith(QStringLiteral("няма"))) {
+        Write(path, bytes);
+    }
+    ShowInput();
+    Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Моят автор"));
+    Find<plat::ComboBox>(Form1, "ComboBox1")->SetItemIndex(1);
+    Form1->OpenPage(path);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(said), qPrintable(message));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Моят автор"));
+    QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox1")->ItemIndex(), 1);
 }
 
 int main(int argc, char** argv) {

@@ -34,7 +34,8 @@ def properties_of(name):
 
 failures = []
 for name in classes:
-    if name.startswith('Clickable'):
+    # Helpers that are no control (a plain QObject) have no place in a window.
+    if name.startswith('Clickable') or classes[name][0] == 'QObject':
         continue
     kind = KINDS.get('plat::' + name)
     if kind is None:

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The message box and the open-file box, shown without blocking the
+// window's event loop.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace plat {
+
+// A short message in a box of its own, which screen readers announce; a
+// problem shows the warning icon.
+void ShowMessage(QWidget* parent, const QString& text, bool problem);
+
+// The system's open-file box; `chosen` gets the file picked, if any.
+// `filters` as Qt writes them ("Pages (*.html *.htm);;All files (*)").
+// False where this build has no such box.
+bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
+                   std::function<void(const QString&)> chosen);
+
+}  // namespace plat

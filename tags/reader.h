@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// Reads the META lines of an existing page back into the eight values, as a
+// browser would see them: decoded and parsed the way browsers do. Plain C++
+// like the composer; the windows and the web page hand it the bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tags/tags.h"
+
+namespace korvena {
+
+// Pages larger than this are refused before they are read: no META page is
+// near it, and the parse tree of a page takes several times its size.
+inline constexpr std::size_t kPageLimit = 16u << 20;
+
+struct TPageReading {
+    // True when Request holds all eight values; false leaves the fields as
+    // they were, and Message says why.
+    bool Read = false;
+    TTagRequest Request;
+    // The WHATWG name of the encoding the bytes were read as.
+    std::string Encoding;
+    // One short Bulgarian paragraph: what was read, from which encoding, and
+    // what did not fit.
+    std::string Message;
+};
+
+TPageReading ReadPage(std::string_view bytes);
+
+// Failures met before the bytes reach ReadPage.
+enum class TFileFailure { Missing, Folder, Unreadable, Changed, TooLarge };
+
+// The Bulgarian message for one of them; `name` is the file's name as the
+// user knows it.
+std::string FileFailureMessage(TFileFailure failure, std::string_view name);
+
+// The WHATWG encoding a label names ("cp1251" -> "windows-1251"), or empty.
+std::string EncodingForLabel(std::string_view label);
+
+}  // namespace korvena

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+#include "tags/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using korvena::ComposeTags;
+using korvena::ReadPage;
+using korvena::TPageReading;
+using korvena::TTagRequest;
+using namespace std::string_literals;
+
+namespace {
+
+std::string AuthorPage(std::string_view head, std::string_view author) {
+    return std::string{head} + "<title>t</title><meta name=\"author\" content=\"" + std::string{author} +
+           "\"></head><body>x</body></html>";
+}
+
+// ---- Decoding: which encoding wins, and the author's name comes out right.
+
+struct DecodeCase {
+    const char* name;
+    std::string page;
+    const char* encoding;
+    const char* author;
+};
+
+class Decoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, ReadsTheAuthorAsABrowserWould) {
+    const TPageReading r = ReadPage(GetParam().page);
+    ASSERT_TRUE(r.Read) << r.Message;
+    EXPECT_EQ(r.Encoding, GetParam().encoding);
+    EXPECT_EQ(r.Request.AuthorText, GetParam().author);
+    EXPECT_NE(r.Message.find(GetParam().encoding), std::string::npos) << r.Message;
+}
+
+const std::string kPadding(1100, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Decoding,
+    testing::Values(
+        DecodeCase{"Windows1251Declared", AuthorPage("<meta charset=windows-1251>", "\xD2\xE5\xF1\xF2\x20\xB4\xBF"),
+                   "windows-1251", "Тест ґї"},
+        DecodeCase{"LabelCp1251", AuthorPage("<meta charset=' CP1251 '>", "\xD2\xE5\xF1\xF2"), "windows-1251",
+                   "Тест"},
+        DecodeCase{"Koi8rInContentType",
+                   AuthorPage("<meta http-equiv=content-type content='text/html; charset=\"koi8-r\"'>",
+                              "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
+        DecodeCase{"Koi8u", AuthorPage("<meta charset=koi8-u>", "\xF4\xC5\xD3\xD4\x20\xAD\xA7"), "koi8-u",
+                   "Тест ґї"},
+        DecodeCase{"Iso88595", AuthorPage("<meta charset=iso-8859-5>", "\xC2\xD5\xE1\xE2"), "iso-8859-5",
+                   "Тест"},
+        DecodeCase{"Ibm866", AuthorPage("<meta charset=cp866>", "\x92\xA5\xE1\xE2"), "ibm866", "Тест"},
+        DecodeCase{"MacCyrillic", AuthorPage("<meta charset=x-mac-cyrillic>", "\x92\xE5\xF1\xF2\x20\xB6\xBB"),
+                   "x-mac-cyrillic", "Тест ґї"},
+        DecodeCase{"Windows1250", AuthorPage("<meta charset=windows-1250>", "\xA3\xF3\x64\x9F\x20\xC8\x65\x9A"),
+                   "windows-1250", "Łódź Češ"},
+        DecodeCase{"Iso88592", AuthorPage("<meta charset=iso-8859-2>", "\xA3\xF3\x64\xBC"), "iso-8859-2",
+                   "Łódź"},
+        DecodeCase{"Latin1IsWindows1252", AuthorPage("<meta charset=iso-8859-1>", "Caf\xE9\x20\x80"),
+                   "windows-1252", "Café €"},
+        DecodeCase{"BomBeatsDeclaration",
+                   "\xEF\xBB\xBF" + AuthorPage("<meta charset=windows-1251>", "Тест"), "utf-8", "Тест"},
+        DecodeCase{"Utf16LittleEndian",
+                   "\xFF\xFE<\0m\0e\0t\0a\0 \0n\0a\0m\0e\0=\0a\0u\0t\0h\0o\0r\0 \0c\0o\0n\0t\0e\0n\0t\0=\0\x22\x04\x35\x04>\0"s,
+                   "utf-16le", "Те"},
+        DecodeCase{"Utf16BigEndian",
+                   "\xFE\xFF\0<\0m\0e\0t\0a\0 \0n\0a\0m\0e\0=\0a\0u\0t\0h\0o\0r\0 \0c\0o\0n\0t\0e\0n\0t\0=\x04\x22\x04\x35\0>"s,
+                   "utf-16be", "Те"},
+        DecodeCase{"DeclaredUtf16IsUtf8", AuthorPage("<meta charset=utf-16>", "Тест"), "utf-8", "Тест"},
+        DecodeCase{"UndeclaredValidUtf8", AuthorPage("", "Тест"), "utf-8", "Тест"},
+        DecodeCase{"UndeclaredOtherBytesAreWindows1251", AuthorPage("", "\xD2\xE5\xF1\xF2"), "windows-1251",
+                   "Тест"},
+        DecodeCase{"DeclarationPastFirst1024Bytes",
+                   AuthorPage("<!--" + kPadding + "--><meta charset=koi8-r>", "\xD2\xE5\xF1\xF2"), "windows-1251",
+                   "Тест"},
+        DecodeCase{"DeclarationInCommentIgnored", AuthorPage("<!-- <meta charset=koi8-r> -->", "Тест"), "utf-8",
+                   "Тест"},
+        DecodeCase{"UnknownLabelSkipped", AuthorPage("<meta charset=windows-850><meta charset=koi8-r>",
+                                                     "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
+        DecodeCase{"BrokenUtf8Replaced", AuthorPage("<meta charset=utf-8>", "A\xE2\x82" "B\xFF"), "utf-8",
+                   "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+TEST(Decoding, SaysHowManyCharactersWereBroken) {
+    const TPageReading r = ReadPage(AuthorPage("<meta charset=utf-8>", "A\xE2\x82" "B\xFF"));
+    EXPECT_NE(r.Message.find("2 повредени знака"), std::string::npos) << r.Message;
+}
+
+// ---- Parsing: what a browser's parser gives, and only that.
+
+TEST(Parsing, FollowsTheHtmlParserNotTheText) {
+    const std::string page =
+        "<!DOCTYPE html><HTML><HEAD><!-- <meta name=author content=comment> -->"
+        "<script>document.write('<meta name=author content=script>')</script>"
+        "<META NAME=Keywords CONTENT='a &amp; b, &quot;q&quot;, &#8222;x&#8220;, &copy;'>"
+        "<template><meta name=robots content=none></template>"
+        "</HEAD><body><p><meta name=AUTHOR content=\"in body\"><plaintext><meta name=copyright content=no>";
+    const TPageReading r = ReadPage(page);
+    ASSERT_TRUE(r.Read) << r.Message;
+    EXPECT_EQ(r.Request.KeywordsText, "a & b, \"q\", „x“, ©");
+    EXPECT_EQ(r.Request.AuthorText, "in body");
+    EXPECT_EQ(r.Request.RobotsIndex, -1);
+    EXPECT_EQ(r.Request.CopyrightText, "");
+}
+
+// ---- Into the fields: every value, and each thing that does not fit named.
+
+struct FieldsCase {
+    const char* name;
+    std::string head;
+    TTagRequest expected;
+    std::vector<std::string> said;  // pieces the account must hold
+};
+
+class Fields : public testing::TestWithParam<FieldsCase> {};
+
+TEST_P(Fields, FillAllEightAndNameWhatDidNotFit) {
+    const TPageReading r = ReadPage("<html><head>" + GetParam().head + "</head></html>");
+    ASSERT_TRUE(r.Read) << r.Message;
+    const TTagRequest& e = GetParam().expected;
+    EXPECT_EQ(r.Request.CharsetIndex, e.CharsetIndex);
+    EXPECT_EQ(r.Request.KeywordsText, e.KeywordsText);
+    EXPECT_EQ(r.Request.DescriptionText, e.DescriptionText);
+    EXPECT_EQ(r.Request.RevisitDays, e.RevisitDays);
+    EXPECT_EQ(r.Request.RobotsIndex, e.RobotsIndex);
+    EXPECT_EQ(r.Request.CacheControlIndex, e.CacheControlIndex);
+    EXPECT_EQ(r.Request.CopyrightText, e.CopyrightText);
+    EXPECT_EQ(r.Request.AuthorText, e.AuthorText);
+    for (const std::string& piece : GetParam().said) {
+        EXPECT_NE(r.Message.find(piece), std::string::npos) << "missing " << piece << " in " << r.Message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Fields,
+    testing::Values(
+        FieldsCase{"AllEight",
+                   "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                   "<meta name=keywords content=k><meta name=description content='line one\nline two'>"
+                   "<meta name=revisit-after content='7 days'><meta name=robots content=' INDEX,follow '>"
+                   "<meta http-equiv=cache-control content=no-store><meta name=copyright content=C>"
+                   "<meta name=author content=A>",
+                   {0, "k", "line one\r\nline two", 7, 2, 3, "C", "A"},
+                   {"8 от осемте", "windows-1251"}},
+        FieldsCase{"ValuesWithNoEntryStayUnpicked",
+                   "<meta charset=utf-8><meta name=robots content='noindex, nofollow'>"
+                   "<meta http-equiv=Cache-Control content=max-age=60><meta name=author content=A>",
+                   {-1, "", "", 0, -1, -1, "", "A"},
+                   {"1 от осемте", "charset „utf-8“", "robots „noindex, nofollow“", "Cache-Control „max-age=60“",
+                    "Изберете"}},
+        FieldsCase{"DaysHeldToSixty", "<meta name=revisit-after content='90 days'>", {-1, "", "", 60, -1, -1, "", ""},
+                   {"„90 days“", "60 дни"}},
+        FieldsCase{"DaysNotANumber", "<meta name=revisit-after content='weekly'><meta name=author content=A>",
+                   {-1, "", "", 0, -1, -1, "", "A"}, {"„weekly“ не е брой дни"}},
+        FieldsCase{"FirstOfEachKindWins",
+                   "<meta name=author content=first><meta name=Author content=second><meta name=AUTHOR content=third>"
+                   "<meta charset=iso-8859-2><meta http-equiv=content-type content='text/html; charset=windows-1250'>",
+                   {2, "", "", 0, -1, -1, "", "first"},
+                   {"още 2 реда Author", "още 1 ред charset"}}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+// ---- Refusals: a clear word, and nothing read.
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    const char* said;
+};
+
+class Refusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, ReadNothingAndSayWhy) {
+    const TPageReading r = ReadPage(GetParam().bytes);
+    EXPECT_FALSE(r.Read);
+    EXPECT_NE(r.Message.find(GetParam().said), std::string::npos) << r.Message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Refusals,
+    testing::Values(RefusalCase{"Empty", "", "празен"},
+                    RefusalCase{"Picture", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "картина (PNG)"},
+                    RefusalCase{"NulBytes", "<meta name=author content=a>\0\0"s, "NUL"},
+                    RefusalCase{"NoMetaOfOurs", "<html><meta name=viewport content=x><p>hi", "няма META"},
+                    RefusalCase{"JapaneseEncoding", AuthorPage("<meta charset=shift_jis>", "x"),
+                                "shift_jis, което Корвена не чете"},
+                    RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+// ---- The round trip: what the composer writes reads back to the same lines.
+
+// The lines as a user pastes them into a page saved as UTF-8.
+std::string PageOf(const std::vector<std::string>& lines) {
+    std::string page = "\xEF\xBB\xBF<!DOCTYPE html><html><head>\n";
+    for (const std::string& line : lines) page += line + "\n";
+    return page + "<title>t</title></head><body></body></html>\n";
+}
+
+// Requests the window can give: one-line texts, a description whose lines
+// end in CR LF, any pick. No '&': a character reference typed into a field
+// is read back as the character it names (see below).
+TTagRequest RandomRequest(std::mt19937& random) {
+    static const std::vector<std::string> pieces{"a", "Б", " ", "\"", "'", "<", ">", "=", "/", "\t", "—",
+                                                 "😀", "x y", "&", ";", "©"};
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(-1, n - 1)(random); };
+    const auto text = [&](bool lines) {
+        std::string out;
+        const int length = std::uniform_int_distribution<int>(0, 8)(random);
+        for (int i = 0; i < length; ++i) {
+            const std::string& piece = pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+            if (piece != "&") out += piece;
+            if (lines && random() % 5 == 0) out += "\r\n";
+        }
+        return out;
+    };
+    TTagRequest r;
+    r.CharsetIndex = pick(static_cast<int>(korvena::CharsetList.size()));
+    r.KeywordsText = text(false);
+    r.DescriptionText = text(true);
+    r.RevisitDays = std::uniform_int_distribution<int>(0, 60)(random);
+    r.RobotsIndex = pick(static_cast<int>(korvena::RobotsList.size()));
+    r.CacheControlIndex = pick(static_cast<int>(korvena::CacheControlList.size()));
+    r.CopyrightText = text(false);
+    r.AuthorText = text(false);
+    return r;
+}
+
+TEST(RoundTrip, ReadingComposedLinesGivesTheSameLines) {
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 2000; ++i) {
+        const TTagRequest request = RandomRequest(random);
+        const std::vector<std::string> lines = ComposeTags(request);
+        const TPageReading r = ReadPage(PageOf(lines));
+        if (lines.empty()) {
+            EXPECT_FALSE(r.Read);
+            continue;
+        }
+        ASSERT_TRUE(r.Read) << r.Message;
+        ASSERT_EQ(ComposeTags(r.Request), lines) << "case " << i;
+    }
+}
+
+// A reference typed into a field stands for its character once in a page:
+// read back, it gives that character, and from then on the lines hold.
+TEST(RoundTrip, CharacterReferencesSettleAfterOneReading) {
+    TTagRequest request;
+    request.AuthorText = "AT&T &copy; &#1041;";
+    const TPageReading once = ReadPage(PageOf(ComposeTags(request)));
+    ASSERT_TRUE(once.Read);
+    EXPECT_EQ(once.Request.AuthorText, "AT&T © Б");
+    const TPageReading twice = ReadPage(PageOf(ComposeTags(once.Request)));
+    EXPECT_EQ(ComposeTags(twice.Request), ComposeTags(once.Request));
+}
+
+}  // namespace
