@@ -44,6 +44,7 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	python3 bench/ratio.py build/bench/bench/compose_bench
 	bash bench/huge_input.sh build/bench
+	bash bench/reader.sh build/bench
 	bash bench/startup.sh build/bench
 
 fuzz:

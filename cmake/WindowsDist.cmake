@@ -5,7 +5,7 @@
 # archive that goes with both.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help)
 
-if(NOT KORVENA_QT_SOURCE OR NOT KORVENA_JPEG_SOURCE OR NOT KORVENA_SOURCE_PACKAGES)
+if(NOT KORVENA_QT_SOURCE OR NOT KORVENA_JPEG_SOURCE OR NOT KORVENA_GUMBO_SOURCE OR NOT KORVENA_SOURCE_PACKAGES)
   message(FATAL_ERROR "The Windows dependency cache predates the kept source packages: "
                       "run bash scripts/windows-deps.sh (make windows does)")
 endif()
@@ -17,7 +17,7 @@ set_property(TARGET korvena PROPERTY CXX_LINKER_LAUNCHER
 
 add_custom_target(windows-dist
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/windows-dist.sh ${CMAKE_BINARY_DIR}
-          ${KORVENA_QT_SOURCE} ${KORVENA_JPEG_SOURCE} ${KORVENA_SOURCE_PACKAGES}
+          ${KORVENA_QT_SOURCE} ${KORVENA_JPEG_SOURCE} ${KORVENA_GUMBO_SOURCE} ${KORVENA_SOURCE_PACKAGES}
   DEPENDS korvena
   COMMENT "Windows installer, zip, source archive and SHA256SUMS in ${CMAKE_BINARY_DIR}/dist"
   VERBATIM)

@@ -31,8 +31,6 @@ korvena::TPageReading ReadPageFile(const QString& path) {
         after.lastModified() != before.lastModified()) {
         return Failed(TFileFailure::Changed, name);
     }
-    korvena::TPageReading reading =
-        korvena::ReadPage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (reading.Read) reading.Message = "„" + name.toStdString() + "“: " + reading.Message;
-    return reading;
+    return korvena::ReadPage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             name.toStdString());
 }

@@ -3,9 +3,16 @@
 #include "platform/dialogs.h"
 
 #include <QMessageBox>
+
+#include <string>
 #include <QtWidgets/qtwidgetsglobal.h>
 #if QT_CONFIG(filedialog)
 #include <QFileDialog>
+#elif defined(Q_OS_WIN)
+#include <QDir>
+#include <QStringList>
+#include <windows.h>
+#include <commdlg.h>
 #endif
 
 namespace plat {
@@ -28,6 +35,30 @@ bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QFileDialog::fileSelected, parent, std::move(chosen));
     box->open();
+    return true;
+#elif defined(Q_OS_WIN)
+    // The Windows build's Qt has no file dialog of its own; the system's
+    // is the one Qt would show there anyway.
+    std::wstring filter;
+    for (const QString& entry : filters.split(QStringLiteral(";;"))) {
+        const qsizetype open = entry.indexOf(QLatin1Char('('));
+        const QString patterns = entry.mid(open + 1).chopped(1).replace(QLatin1Char(' '), QLatin1Char(';'));
+        filter += entry.toStdWString() + L'\0' + patterns.toStdWString() + L'\0';
+    }
+    filter += L'\0';
+    std::wstring file(32768, L'\0');
+    const std::wstring caption = title.toStdWString();
+    OPENFILENAMEW box{};
+    box.lStructSize = sizeof box;
+    box.hwndOwner = reinterpret_cast<HWND>(parent->window()->winId());
+    box.lpstrFilter = filter.c_str();
+    box.lpstrFile = file.data();
+    box.nMaxFile = static_cast<DWORD>(file.size());
+    box.lpstrTitle = caption.c_str();
+    box.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (GetOpenFileNameW(&box)) {
+        chosen(QDir::fromNativeSeparators(QString::fromWCharArray(file.c_str())));
+    }
     return true;
 #else
     Q_UNUSED(parent) Q_UNUSED(title) Q_UNUSED(filters) Q_UNUSED(chosen)

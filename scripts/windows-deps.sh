@@ -233,6 +233,14 @@ if [ ! -f "$qt_prefix/.done" ]; then
   rm -rf "$build"
 fi
 
+# --- Gumbo --------------------------------------------------------------------
+# The page reader's HTML parser: plain C, compiled by the program's own build.
+# From Debian 13's source package, checked against its signed index
+# (scripts/debian-source.sh): Debian 12's is the older Google release, and
+# this archive no longer serves its files.
+gumbo_src="$cache/src/gumbo-parser-trixie"
+bash "$here/scripts/debian-source.sh" trixie gumbo-parser "$gumbo_src" "$cache/src/debian/gumbo-parser"
+
 # What the downloads' notices and source archive are made from; a cache
 # built before the packages were kept gets them now.
 jpeg_src="$cache/src/libjpeg-turbo-$jpeg_version"
@@ -244,7 +252,8 @@ cat > "$cache/deps.cmake" <<EOF
 # Written by scripts/windows-deps.sh
 set(KORVENA_QT_SOURCE "$qt_src")
 set(KORVENA_JPEG_SOURCE "$jpeg_src")
-set(KORVENA_SOURCE_PACKAGES "$cache/src/debian/qt6-base-$qt_version;$cache/src/debian/libjpeg-turbo-$jpeg_version")
+set(KORVENA_GUMBO_SOURCE "$gumbo_src")
+set(KORVENA_SOURCE_PACKAGES "$cache/src/debian/qt6-base-$qt_version;$cache/src/debian/libjpeg-turbo-$jpeg_version;$cache/src/debian/gumbo-parser")
 set(KORVENA_WIN_PREFIXES "$qt_prefix;$jpeg_prefix;$gtest_prefix")
 set(CMAKE_PREFIX_PATH "$qt_prefix;$jpeg_prefix;$gtest_prefix")
 set(QT_HOST_PATH /usr)

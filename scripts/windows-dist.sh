@@ -8,12 +8,13 @@
 # SOURCE_DATE_EPOCH (scripts/source-date.sh when unset) and every list of
 # files is in name order.
 #
-#   windows-dist.sh BUILD QT_SOURCE JPEG_SOURCE SOURCE_PACKAGE_DIR...
+#   windows-dist.sh BUILD QT_SOURCE JPEG_SOURCE GUMBO_SOURCE SOURCE_PACKAGE_DIR...
 set -euo pipefail
 build=$(cd "$1" && pwd)
 qt_source=$2
 jpeg_source=$3
-shift 3
+gumbo_source=$4
+shift 4
 root=$(cd "$(dirname "$0")/.." && pwd)
 : "${SOURCE_DATE_EPOCH:=$(bash "$root/scripts/source-date.sh")}"
 export SOURCE_DATE_EPOCH
@@ -26,7 +27,7 @@ stage="$dist/$portable"
 rm -rf "$dist"
 cmake --install "$build" --prefix "$stage" --strip --component Unspecified >/dev/null
 python3 "$root/scripts/windows-notices.py" --linked "$build/korvena.linked.txt" --qt-source "$qt_source" \
-  --jpeg-source "$jpeg_source" --copying "$root/COPYING" --identity "$build/identity.json" \
+  --jpeg-source "$jpeg_source" --gumbo-source "$gumbo_source" --copying "$root/COPYING" --identity "$build/identity.json" \
   --out "$stage/LICENSES"
 # The installer keeps the times it finds, so each file gets the commit's.
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

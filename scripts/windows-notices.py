@@ -9,14 +9,14 @@ members from, and for Qt every member, so that a piece that the build
 switched off (or that the linker never needed) stays out. Each
 piece's notice comes from what the piece itself declares: Qt's
 qt_attribution.json files in the qtbase source that was built, the Debian
-source packages' debian/copyright, libjpeg-turbo's own licence files and
+source packages' debian/copyright, libjpeg-turbo's and Gumbo's own licence files and
 Debian's copyright files of the MinGW-w64 runtime.
 
 A library in the list that no rule here accounts for is an error: a new
 dependency must bring its notice before the downloads may be made.
 
   windows-notices.py --linked korvena.linked.txt --qt-source DIR --jpeg-source DIR \
-                     --copying COPYING --out LICENSES
+                     --gumbo-source DIR --copying COPYING --out LICENSES
 """
 import argparse
 import json
@@ -120,6 +120,7 @@ def main():
     ap.add_argument("--linked", required=True, type=Path)
     ap.add_argument("--qt-source", required=True, type=Path)
     ap.add_argument("--jpeg-source", required=True, type=Path)
+    ap.add_argument("--gumbo-source", required=True, type=Path)
     ap.add_argument("--copying", required=True, type=Path)
     ap.add_argument("--identity", required=True, type=Path,
                     help="the build's identity.json: name, publisher, release date")
@@ -143,6 +144,8 @@ def main():
             notice_of[archive] = "Qt.txt"
         elif name == "libjpeg.a":
             notice_of[archive] = "libjpeg-turbo.txt"
+        elif name == "libgumbo.a":
+            notice_of[archive] = "Gumbo.txt"  # built by our build, from Debian's source
         elif archive.startswith("/usr/lib/gcc/x86_64-w64-mingw32/"):
             notice_of[archive] = "GCC-runtime.txt"
         elif archive.startswith("/usr/x86_64-w64-mingw32/lib/"):
@@ -206,6 +209,19 @@ def main():
             return 1
         jpeg += ["=" * 72, name, "", path.read_text(encoding="utf-8", errors="replace")]
     (out / "libjpeg-turbo.txt").write_text("\n".join(jpeg), encoding="utf-8")
+
+    if "Gumbo.txt" in notice_of.values():
+        gumbo = ["Gumbo, the HTML5 parser of the page reader, linked statically into",
+                 "korvena.exe under the Apache License 2.0; built from Debian's source.", ""]
+        found = [args.gumbo_source / n for n in ("COPYING", "doc/COPYING", "debian/copyright")
+                 if (args.gumbo_source / n).is_file()]
+        if not any(p.name == "COPYING" for p in found):
+            print(f"windows-notices: no COPYING in {args.gumbo_source}", file=sys.stderr)
+            return 1
+        for path in found:
+            gumbo += ["=" * 72, str(path.relative_to(args.gumbo_source)), "",
+                      path.read_text(encoding="utf-8", errors="replace")]
+        (out / "Gumbo.txt").write_text("\n".join(gumbo), encoding="utf-8")
 
     for file, source, what in (
             ("GCC-runtime.txt", GCC_COPYRIGHT,

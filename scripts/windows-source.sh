@@ -28,7 +28,10 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
 fi
 
 for dir in "$@"; do
-  ls "$dir"/*.dsc >/dev/null 2>&1 || { echo "windows-source: no Debian source package in $dir" >&2; exit 1; }
+  # A whole source package, or (Gumbo, where the archive served no more)
+  # Debian's upstream tarball of one.
+  compgen -G "$dir/*.dsc" >/dev/null || compgen -G "$dir/*.orig.tar.*" >/dev/null ||
+    { echo "windows-source: no Debian source package in $dir" >&2; exit 1; }
   cp "$dir"/* "$top/debian-sources/"
 done
 
@@ -42,6 +45,9 @@ debian-sources/  The Debian source packages that korvena.exe's libraries were
                  each a .dsc with its upstream and Debian tarballs (Debian's
                  patches are in the debian tarball). Our own patches go
                  on qtbase after Debian's: korvena/scripts/qt-patches/.
+                 Gumbo (Apache-2.0), the HTML parser of the page reader:
+                 Debian 13's upstream tarball of gumbo-parser, built as it is
+                 (korvena/scripts/debian-source.sh fetches and checks it).
 
 Rebuilding korvena.exe
 ----------------------

@@ -196,14 +196,10 @@ struct TParsed {
     GumboOutput* Output;
 };
 
-struct TMeta {
-    std::string_view Name, HttpEquiv, Content, Charset;
-    bool HasContent = false, HasCharset = false;
-};
+using TMeta = TMetaElement;
 
 // The META elements as document.querySelectorAll('meta') gives them: in
-// document order, not inside a template's contents. The views point into
-// the parse tree.
+// document order, not inside a template's contents.
 std::vector<TMeta> MetaElements(const GumboNode* root) {
     std::vector<TMeta> metas;
     std::vector<const GumboNode*> stack{root};
@@ -269,7 +265,7 @@ std::optional<std::string_view> CharsetInContent(std::string_view content) {
 
 // What a META states about the page's encoding, if anything.
 std::optional<std::string_view> DeclaredCharset(const TMeta& meta) {
-    if (meta.HasCharset) return meta.Charset;
+    if (meta.HasCharset) return std::string_view{meta.Charset};
     if (SameAscii(Trimmed(meta.HttpEquiv), "content-type") && meta.HasContent) {
         return CharsetInContent(meta.Content);
     }
@@ -364,18 +360,24 @@ std::string EncodingForLabel(std::string_view label) {
     return {};
 }
 
-TPageReading ReadPage(std::string_view bytes) {
-    if (bytes.empty()) return Refused("Файлът е празен: в него няма страница.");
+TPageMetas ReadMetas(std::string_view bytes) {
+    TPageMetas page;
+    if (bytes.empty()) {
+        page.Refusal = "Файлът е празен: в него няма страница.";
+        return page;
+    }
     if (bytes.size() > kPageLimit) {
-        return Refused(FileFailureMessage(TFileFailure::TooLarge, {}));
+        page.Refusal = FileFailureMessage(TFileFailure::TooLarge, {});
+        return page;
     }
     if (const auto picture = PictureKind(bytes)) {
-        return Refused("Това е картина (" + std::string{*picture} + "), а не HTML страница.");
+        page.Refusal = "Това е картина (" + std::string{*picture} + "), а не HTML страница.";
+        return page;
     }
 
     // A byte-order mark wins, then the page's own declaration, then UTF-8 if
     // the bytes are valid UTF-8, else what browsers fall back to for Bulgarian.
-    std::string encoding;
+    std::string& encoding = page.Encoding;
     std::string_view body = bytes;
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         encoding = "utf-8", body.remove_prefix(3);
@@ -388,26 +390,34 @@ TPageReading ReadPage(std::string_view bytes) {
         if (encoding.empty()) encoding = IsUtf8(bytes) ? "utf-8" : "windows-1251";
     }
 
-    std::size_t replaced = 0;
     std::string text;
     if (encoding == "utf-8") {
-        text = CleanUtf8(body, replaced);
+        text = CleanUtf8(body, page.Replaced);
     } else if (encoding == "utf-16le" || encoding == "utf-16be") {
-        text = FromUtf16(body, encoding == "utf-16be", replaced);
+        text = FromUtf16(body, encoding == "utf-16be", page.Replaced);
     } else if (const TSingleByte* table = SingleByte(encoding)) {
         text = FromSingleByte(body, *table);
     } else {
-        return Refused("Страницата е в кодиране " + encoding + ", което Корвена не чете.");
+        page.Refusal = "Страницата е в кодиране " + encoding + ", което Корвена не чете.";
+        return page;
     }
     if (text.find('\0') != std::string::npos) {
-        return Refused("Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.");
+        page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
+        return page;
     }
-
     const TParsed parsed(text);
+    page.Metas = MetaElements(parsed.Output->document);
+    return page;
+}
+
+TPageReading ReadPage(std::string_view bytes, std::string_view name) {
+    const TPageMetas page = ReadMetas(bytes);
+    if (!page.Refusal.empty()) return Refused(page.Refusal);
+    const std::string& encoding = page.Encoding;
+    const std::size_t replaced = page.Replaced;
     std::array<const TMeta*, Kinds> first{};
     std::array<std::size_t, Kinds> more{};
-    const std::vector<TMeta> metas = MetaElements(parsed.Output->document);
-    for (const TMeta& meta : metas) {
+    for (const TMeta& meta : page.Metas) {
         if (const auto kind = KindOf(meta)) {
             if (first[*kind] == nullptr) {
                 first[*kind] = &meta;
@@ -486,7 +496,8 @@ TPageReading ReadPage(std::string_view bytes) {
 
     reading.Read = true;
     std::string& message = reading.Message;
-    message = "Прочетени са " + std::to_string(taken) + " от осемте стойности (кодиране " + encoding + ").";
+    if (!name.empty()) message = Quoted(name) + ": ";
+    message += "Прочетени са " + std::to_string(taken) + " от осемте стойности (кодиране " + encoding + ").";
     if (replaced > 0) {
         message += " " + (replaced == 1 ? std::string{"1 повреден знак е заменен"}
                                         : std::to_string(replaced) + " повредени знака са заменени") +

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tags/tags.h"
 
@@ -29,7 +30,26 @@ struct TPageReading {
     std::string Message;
 };
 
-TPageReading ReadPage(std::string_view bytes);
+// `name`, the file's name as the user knows it, heads the account of a read.
+TPageReading ReadPage(std::string_view bytes, std::string_view name = {});
+
+// One META element's attributes, as the parser gives them.
+struct TMetaElement {
+    std::string Name, HttpEquiv, Content, Charset;
+    bool HasContent = false, HasCharset = false;
+};
+
+// The META elements of a page in document order (those of
+// document.querySelectorAll('meta')), and the encoding it was read as; or,
+// for bytes that are no page to read, why (Refusal, in Bulgarian).
+struct TPageMetas {
+    std::string Encoding;
+    std::string Refusal;
+    std::size_t Replaced = 0;  // broken characters read as U+FFFD
+    std::vector<TMetaElement> Metas;
+};
+
+TPageMetas ReadMetas(std::string_view bytes);
 
 // Failures met before the bytes reach ReadPage.
 enum class TFileFailure { Missing, Folder, Unreadable, Changed, TooLarge };

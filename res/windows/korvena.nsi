@@ -18,6 +18,8 @@ SetCompressor /SOLID lzma
 ; NAME, PUBLISHER, YEAR, VERSION, STAGE, FILES, OUTFILE and ICON come from the
 ; build (scripts/windows-dist.sh).
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvena"
+; "Open with": the program as Explorer lists it for web pages, for this user.
+!define APP_KEY "Software\Classes\Applications\korvena.exe"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -70,6 +72,12 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKCU "${APP_KEY}" "FriendlyAppName" "${NAME}"
+  WriteRegStr HKCU "${APP_KEY}\shell\open\command" "" '"$INSTDIR\korvena.exe" "%1"'
+  WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".html" ""
+  WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".htm" ""
+  WriteRegStr HKCU "Software\Classes\.html\OpenWithList\korvena.exe" "" ""
+  WriteRegStr HKCU "Software\Classes\.htm\OpenWithList\korvena.exe" "" ""
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ; The size the installed-programs list shows, in KiB.
@@ -86,4 +94,7 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "${APP_KEY}"
+  DeleteRegKey HKCU "Software\Classes\.html\OpenWithList\korvena.exe"
+  DeleteRegKey HKCU "Software\Classes\.htm\OpenWithList\korvena.exe"
 SectionEnd

@@ -13,7 +13,7 @@ import sys
 import zipfile
 from pathlib import Path
 
-NOTICES = ["README.txt", "GPL-3.0.txt", "LGPL-3.0.txt", "Qt.txt", "libjpeg-turbo.txt"]
+NOTICES = ["README.txt", "GPL-3.0.txt", "LGPL-3.0.txt", "Qt.txt", "libjpeg-turbo.txt", "Gumbo.txt"]
 
 
 def main():
@@ -62,7 +62,8 @@ def main():
                     r"debian-sources/qt6-base_[^/]+\.dsc", r"debian-sources/qt6-base_[^/]+\.orig\.tar\.\w+",
                     r"debian-sources/qt6-base_[^/]+\.debian\.tar\.\w+",
                     r"debian-sources/libjpeg-turbo_[^/]+\.dsc",
-                    r"debian-sources/libjpeg-turbo_[^/]+\.orig\.tar\.\w+"):
+                    r"debian-sources/libjpeg-turbo_[^/]+\.orig\.tar\.\w+",
+                    r"debian-sources/gumbo-parser_[^/]+\.orig\.tar\.\w+"):
         if not any(re.fullmatch(re.escape(base) + pattern, n) for n in names):
             failures.append(f"source archive lacks {pattern}")
 

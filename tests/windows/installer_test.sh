@@ -99,6 +99,16 @@ actual=$(du -sk --apparent-size "$programs" | cut -f1)
 [ $((16#$size * 10 > actual * 9 && 16#$size * 10 < actual * 11)) -eq 1 ] ||
   fail "EstimatedSize says $((16#$size)) KiB, the folder holds $actual KiB"
 
+# "Open with" lists the program for web pages and hands it the page's name.
+# (The installer may still be writing its keys when the finish page shows.)
+open_with='HKCU\Software\Classes\Applications\korvena.exe'
+open_command() { "${wine[@]}" reg query "$open_with\shell\open\command" 2>/dev/null | grep -q 'korvena.exe" "%1"'; }
+wait_for open_command || fail "no Open with command for pages"
+for type in .html .htm; do
+  wait_for "${wine[@]}" reg query "HKCU\\Software\\Classes\\$type\\OpenWithList\\korvena.exe" ||
+    fail "not in the Open with list of $type"
+done
+
 # The uninstaller, in Bulgarian: confirm, then close once it has removed
 # everything. It copies itself away and runs from there; wait for it.
 "${wine[@]}" "$programs/uninstall.exe" >/dev/null 2>&1 &
@@ -109,6 +119,7 @@ press_return "^Изтриване на $name"
 [ ! -e "$programs" ] || fail "uninstalling left $(find "$programs" | head -n 3)"
 [ ! -e "$menu/$name.lnk" ] || fail "uninstalling left the Start-menu entry"
 "${wine[@]}" reg query "$key" >/dev/null 2>&1 && fail "uninstalling left the installed-programs entry"
+"${wine[@]}" reg query "$open_with" >/dev/null 2>&1 && fail "uninstalling left the Open with entry"
 
 # The portable zip: unpacked anywhere, started from its folder.
 unpacked=$(mktemp -d)

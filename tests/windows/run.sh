@@ -40,6 +40,9 @@ step "real window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
 
 step "screen reader (UI Automation)" env KORVENA_IN_XVFB=1 bash "$here/uia_test.sh" "$build"
 
+step "open a page named on the command line" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
+  bash "$root/tests/open_page_test.sh" "$build/app/korvena.exe"
+
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe" \
   "$build/identity.json"
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Тервандо
+# "Open with": the real program started with a page's name, as a file
+# manager starts it, in a real X server. Its values must be in the fields:
+# the message box says what was read, and Done gives the page's lines.
+set -euo pipefail
+# KORVENA_LAUNCH names a program to start it with (Wine, for korvena.exe).
+exe=$(realpath "$1")
+launch=${KORVENA_LAUNCH:-}
+. "$(dirname "$0")/../scripts/x11.sh"
+require_tools Xvfb xvfb-run xdotool xwininfo openbox xclip wmctrl
+in_xvfb bash "$0" "$@"
+
+make_scratch
+export XDG_RUNTIME_DIR=$work
+start_wm
+# An older Bulgarian page: windows-1251, its name in Cyrillic with a blank.
+page="стара страница.html"
+printf '%s' '<html><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1251">' \
+  '<meta name="robots" content="noindex"><meta name="revisit-after" content="14 days">' \
+  "<meta name=\"Author\" content=\"$(printf '\xc8\xe2\xe0\xed')\"></head><body></body></html>" > "$work/$page"
+(cd "$work" && exec $launch "$exe" "$page") >"$work/log" 2>&1 &
+program=$!
+
+fail() {
+  echo "FAIL: $*"
+  cat "$work/log"
+  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) \("[^"]*"\).*/  window \1 \2/p' | head -n 20
+  exit 1
+}
+
+name=$(program_name "$exe")
+input=$(find_window "^$name\$" || true)
+[ -n "$input" ] || fail "input window did not appear"
+# The message box bears the program's name too: the second such window.
+boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
+wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
+  fail "no message after reading the page"
+box=$(boxes | head -n 1)
+xdotool windowactivate --sync "$box"
+xdotool key Return
+wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the message stayed"
+
+xdotool windowactivate --sync "$input"
+read -r ox oy < <(client_origin "$input")
+read -r done_x done_y < <(control_middle Image2)
+xdotool mousemove $((ox + done_x)) $((oy + done_y)) click 1
+output=$(find_window '^Копирайте тези тагове' || true)
+[ -n "$output" ] || fail "output window did not appear"
+expected='<META http-equiv="Content-Type" content="text/html; charset=windows-1251">
+<META name="revisit-after" content="14 days">
+<META name="robots" content="noindex">
+<META name="Author" content="Иван">'
+lines() { timeout 2 xclip -o -selection clipboard </dev/null 2>/dev/null | tr -d '\r' | sed '/^$/d'; }
+xdotool key --window "$output" ctrl+a ctrl+c
+wait_for sh -c '[ "$(timeout 2 xclip -o -selection clipboard </dev/null 2>/dev/null | tr -d "\r" | sed "/^\$/d")" = "$1" ]' _ "$expected" ||
+  fail "output holds '$(lines)'"
+wmctrl -i -c "$output"
+wait_for sh -c "! xwininfo -id $output 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the output window stayed"
+wmctrl -i -c "$input"
+wait_exit "$program" || fail "closing the input window did not end the program"
+echo "open page: 1 passed, 0 failed"
