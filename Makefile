@@ -8,6 +8,8 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 PORT ?= 8000
+# Gumbo's source for the web page's reader, fetched once (scripts/debian-source.sh).
+GUMBO_WEB ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/gumbo-parser-trixie
 MEMO_FUZZ_RUNS ?= 200000
 
 # `make run` checks for a screen before it installs or builds anything, and
@@ -117,7 +119,8 @@ windows-bench: windows
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@bash scripts/setup.sh web
-	emcmake cmake --preset web
+	bash scripts/debian-source.sh trixie gumbo-parser $(GUMBO_WEB)
+	emcmake cmake --preset web -DKORVENA_GUMBO_SOURCE=$(GUMBO_WEB)
 	cmake --build --preset web -j $(JOBS)
 	@echo "make web: the site is build/web/site, its zip is in build/web/dist"
 
@@ -134,8 +137,8 @@ web-test: web web/node_modules/.package-lock.json
 	cmake --preset web-native
 	cmake --build --preset web-native -j $(JOBS)
 	node --test web/test/*.test.mjs
-	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs
-	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs
+	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
+	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
 
 web-bench: web web/node_modules/.package-lock.json
 	node web/bench/web-bench.mjs

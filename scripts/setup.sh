@@ -42,7 +42,7 @@ windows=(cmake ninja-build nasm dpkg-dev patch curl gpgv debian-archive-keyring 
 # program, and compare with the native composer.
 # Two builds compared, and where they differ, shown.
 reproducible=(diffoscope-minimal)
-web=(cmake make python3 emscripten nodejs)
+web=(cmake make python3 python3-webencodings emscripten nodejs curl gpgv debian-archive-keyring xz-utils)
 web_test=("${web[@]}" g++ npm chromium firefox-esr webkit2gtk-driver xvfb default-jre-headless "${fonts[@]}")
 
 [ $# -gt 0 ] || set -- run

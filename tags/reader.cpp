@@ -163,10 +163,10 @@ class TArena {
     void* Take(std::size_t size) {
         size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
         if (size > kBlock / 4) {
-            return Blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+            return Blocks.emplace_back(std::unique_ptr<std::byte[]>(new std::byte[size])).get();
         }
         if (Left < size) {
-            Next = Blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlock)).get();
+            Next = Blocks.emplace_back(std::unique_ptr<std::byte[]>(new std::byte[kBlock])).get();
             Left = kBlock;
         }
         void* taken = Next;

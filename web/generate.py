@@ -517,6 +517,9 @@ def placement(form1, form2):
              ('top', '%dpx' % (top + dy)), ('right', 'auto'), ('bottom', 'auto'), ('overflow', 'visible'),
              ('z-index', '1')),
         rule('#%s:not([hidden])' % form2.name, ('display', 'block')),
+        # The page's own line on opening a page, below the input window.
+        rule('#opener', ('position', 'absolute'), ('left', '0'), ('right', '0'),
+             ('top', 'calc(%dpx + var(--caption) + %dpx)' % (top + 16, form1.client[1] + BORDER))),
     ]
 
 
@@ -644,6 +647,9 @@ def page(form1, form2, identity, build, style_text):
                                 'Тази страница работи с JavaScript: включете го в браузъра, за да я ползвате.')),
         el('p', {'id': 'update', 'role': 'status', 'hidden': True}, 'Има нова версия на страницата. ',
            el('button', {'type': 'button'}, 'Покажи я')),
+        # What a page opened by the user gave: said once, then put away.
+        el('p', {'id': 'reading', 'role': 'status', 'hidden': True}, el('span'),
+           el('button', {'type': 'button'}, 'Добре')),
         '<main>',
         '  <section class="window" id="%s" aria-labelledby="%s-caption">' % (esc(form1.name), esc(form1.name)),
         '    ' + caption(form1, 'h1'),
@@ -654,6 +660,11 @@ def page(form1, form2, identity, build, style_text):
         '    ' + caption(form2, 'h2', close),
         '    <div class="client">', body2, '    </div>',
         '  </section>',
+        el('p', {'id': 'opener'}, 'Имате готова страница? ',
+           el('a', {'href': '#', 'id': 'open-link'}, 'Отворете я'),
+           ' (или я пуснете върху прозореца, или натиснете Ctrl+O) и полетата ще се попълнят от нейните META редове.',
+           el('input', {'type': 'file', 'id': 'open-file', 'accept': '.html,.htm,text/html', 'hidden': True,
+                        'aria-label': 'Страница за отваряне'})),
         '</main>',
         '</body>',
         '</html>',
@@ -717,9 +728,9 @@ def read_model(args):
 def copy_files(out, wasm_dir):
     """Everything of the site that is not made here."""
     web = os.path.join(SOURCE, 'web')
-    for f in ('page.js', 'composer-api.js'):
+    for f in ('page.js', 'composer-api.js', 'reader-worker.js'):
         copy(os.path.join(web, f), os.path.join(out, f))
-    for f in ('composer.js', 'composer.wasm'):
+    for f in ('composer.js', 'composer.wasm', 'reader.js', 'reader.wasm'):
         copy(os.path.join(wasm_dir, f), os.path.join(out, f))
     for path in [p for files in PICTURES.values() for p in files.values()] + list(ICONS.values()):
         copy(os.path.join(SOURCE, path), os.path.join(out, path))
@@ -727,13 +738,13 @@ def copy_files(out, wasm_dir):
         copy(os.path.join(SOURCE, 'help', f), os.path.join(out, 'help', f))
 
 
-def write_notices(out, identity, runtime_notice):
+def write_notices(out, identity, runtime_notice, gumbo_notice):
     """The notices name the program and its publisher as the build does, and
     the files as the folder holds them, with the page and the worker that
     are written last."""
     with open(os.path.join(SOURCE, 'web', 'LICENSES', 'README.txt'), encoding='utf-8') as f:
         readme = f.read()
-    compiled = ['composer.js', 'composer.wasm']
+    compiled = ['composer.js', 'composer.wasm', 'reader.js', 'reader.wasm']
     own = sorted(set(f for f in site_files(out)
                      if f not in compiled and not f.startswith('LICENSES/')) | {'index.html', 'sw.js'})
     listing = lambda files: textwrap.fill(', '.join(files), 76, initial_indent='  ',
@@ -745,6 +756,7 @@ def write_notices(out, identity, runtime_notice):
     write(os.path.join(out, 'LICENSES', 'README.txt'), readme)
     copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))
     copy(runtime_notice, os.path.join(out, 'LICENSES', 'emscripten-copyright'))
+    copy(gumbo_notice, os.path.join(out, 'LICENSES', 'gumbo-COPYING'))
 
 
 def write_worker(out):
@@ -770,6 +782,8 @@ def main():
     ap.add_argument('--identity', required=True, help="the build's identity.json (name, version)")
     ap.add_argument('--out', required=True, help='the site folder to make')
     ap.add_argument('--zip', required=True, help='the zip of the site to make')
+    ap.add_argument('--gumbo-notice', required=True,
+                    help="the licence of the Gumbo source the reader was compiled with")
     ap.add_argument('--runtime-notice', required=True,
                     help='the copyright file of the Emscripten that compiled the composer')
     args = ap.parse_args()
@@ -782,7 +796,7 @@ def main():
     os.makedirs(args.out)
     copy_files(args.out, args.wasm_dir)
     write(os.path.join(args.out, 'manifest.webmanifest'), manifest(form1, identity['version']))
-    write_notices(args.out, identity, args.runtime_notice)
+    write_notices(args.out, identity, args.runtime_notice, args.gumbo_notice)
     # The page carries the digest of every other file, so that a page with
     # no worker sees a new build by its page alone.
     write(os.path.join(args.out, 'index.html'),

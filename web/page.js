@@ -129,7 +129,11 @@ const isTab = (event) => event.key === 'Tab' || (event.key === 'Unidentified' &&
 // Ctrl+Enter runs Done from anywhere in the input window, as on the
 // desktop; inside the output window it would only lose the user's selection.
 function keyDown(event) {
-  if (event.key === 'Enter' && event.ctrlKey && !event.altKey && !event.shiftKey) {
+  if (event.key.toLowerCase() === 'o' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey) {
+    // The browser's own Ctrl+O would open a page in place of this one.
+    event.preventDefault();
+    $('open-file').click();
+  } else if (event.key === 'Enter' && event.ctrlKey && !event.altKey && !event.shiftKey) {
     if (form2.contains(event.target)) return;
     event.preventDefault();
     Image2Click();
@@ -220,6 +224,76 @@ const watchText = new ResizeObserver(() => {
   }
 });
 form1.querySelectorAll('.client > .label').forEach((label) => watchText.observe(label));
+
+// An existing page's META lines into the fields: dropped onto the page,
+// or picked through the link in the page's text or Ctrl+O. The reader
+// (tags/, compiled) is fetched the first time, into a worker of its own;
+// it only reads, and a failed read leaves every field as it was.
+let readerWorker = null;
+let readings = Promise.resolve();
+function askReader(question) {
+  readerWorker ??= new Worker(new URL('reader-worker.js', import.meta.url), { type: 'module' });
+  const worker = readerWorker;
+  // One question at a time; the answers come back in order.
+  readings = readings.then(() => new Promise((resolve) => {
+    const done = (answer) => {
+      worker.removeEventListener('message', heard);
+      worker.removeEventListener('error', failed);
+      resolve(answer);
+    };
+    const heard = (event) => done(event.data);
+    const failed = (event) => {
+      event.preventDefault();
+      readerWorker = null;
+      done({ read: false, message: 'Четецът на страници не се зареди. Проверете връзката и опитайте отново.' });
+    };
+    worker.addEventListener('message', heard);
+    worker.addEventListener('error', failed);
+    worker.postMessage(question);
+  }).then(showReading));
+  return readings;
+}
+
+function showReading(answer) {
+  if (answer.read) {
+    for (const control of form1.querySelectorAll('[data-field]')) {
+      const value = answer.request[control.dataset.field];
+      control.value = control.tagName === 'TEXTAREA' ? value.replace(/\r\n/g, '\n') : String(value);
+    }
+    TrackBar1Change();
+  }
+  const line = $('reading');
+  line.querySelector('span').textContent = answer.message;
+  line.dataset.read = answer.read;
+  line.hidden = false;
+  document.documentElement.dataset.reading = answer.read ? 'read' : 'refused';
+}
+
+const FOLDER = 1;
+document.addEventListener('dragover', (event) => {
+  if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+});
+document.addEventListener('drop', (event) => {
+  const item = [...(event.dataTransfer?.items ?? [])].find((i) => i.kind === 'file');
+  if (!item) return;
+  event.preventDefault();
+  const file = item.getAsFile();
+  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: FOLDER, name: file?.name ?? '' });
+  else if (file) askReader({ file });
+});
+const picker = $('open-file');
+picker.addEventListener('change', () => {
+  if (picker.files[0]) askReader({ file: picker.files[0] });
+  picker.value = '';
+});
+$('open-link').addEventListener('click', (event) => {
+  event.preventDefault();
+  picker.click();
+});
+$('reading').querySelector('button').addEventListener('click', () => {
+  $('reading').hidden = true;
+  $('Edit1').focus();
+});
 
 $('Image2').addEventListener('click', Image2Click);
 trackBar.addEventListener('input', TrackBar1Change);

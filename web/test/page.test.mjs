@@ -451,7 +451,7 @@ describe('the window as designed', () => {
 
   test('the links open the help page and the author\'s address in new tabs', async () => {
     const page = await openPage(browser, server.url);
-    const links = await page.$$eval('a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
+    const links = await page.$$eval('#Form1 a', (as) => as.map((a) => [a.id, a.getAttribute('href'), a.target, a.rel]));
     assert.deepEqual(links.map((l) => l.slice(2)), [['_blank', 'noopener'], ['_blank', 'noopener']]);
     assert.equal(links[0][1], 'help/index.html');
     // No author address in this build: the help page's section on the

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The page reader (tags/, compiled) off the page's thread, so that reading
+// a big page never stops the page. Started when a page is first opened.
+// Asked {file}, it answers {read, message, request}; asked {failure, name},
+// the message for a file that could not even be handed over.
+import createReader from './reader.js';
+
+const reader = createReader();
+// The failures as the reader numbers them (the page asks for 1, a folder).
+const MISSING = 0;
+const UNREADABLE = 2;
+const CHANGED = 3;
+const TOO_LARGE = 4;
+
+async function answer({ file, failure, name }) {
+  const module = await reader;
+  if (failure !== undefined) return { read: false, message: module.FileFailureMessage(failure, name) };
+  // Refused before a byte is read: the limit is the reader's.
+  if (file.size > module.PageLimit) return { read: false, message: module.FileFailureMessage(TOO_LARGE, file.name) };
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    // The browser says a file changed since it was picked as NotReadableError.
+    const kind = { NotFoundError: MISSING, NotReadableError: CHANGED }[error.name] ?? UNREADABLE;
+    return { read: false, message: module.FileFailureMessage(kind, file.name) };
+  }
+  return module.ReadPage(bytes, file.name);
+}
+
+self.addEventListener('message', async (event) => {
+  self.postMessage(await answer(event.data));
+});

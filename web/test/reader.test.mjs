@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// Opening an existing page on the web: dropped onto the page or picked with
+// Ctrl+O, its values fill the fields and Done gives its lines; a failed read
+// keeps the fields. And the reader held against the browser's own parser:
+// for each page of a table, the browser's META elements (decoded and parsed
+// by the engine itself: its encoding sniffing, its DOMParser) against what
+// the compiled reader finds.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { engine, lacks, launch, openPage, serve, until, wasmDir } from './browser.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// An older Bulgarian page, saved as windows-1251.
+const cp1251 = (text) => Buffer.from([...text].map((c) => {
+  const code = c.codePointAt(0);
+  return code < 0x80 ? code : 0xC0 + 'АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя'.indexOf(c);
+}));
+const oldPage = cp1251('<html><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1251">'
+  + '<meta name="robots" content="noindex"><meta name="revisit-after" content="14 days">'
+  + '<meta name="description" content="Първи ред\nВтори ред"><meta name="Author" content="Иван"></head></html>');
+
+// Drops a file of these bytes onto the page, as a file manager's drag does.
+const drop = (page, bytes, name) => page.evaluate((data, fileName) => {
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([new Uint8Array(data)], fileName, { type: 'text/html' }));
+  const target = document.getElementById('Form1');
+  for (const type of ['dragenter', 'dragover', 'drop']) {
+    target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }
+}, [...bytes], name);
+
+const fields = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll('#Form1 [data-field]')].map((c) => [c.id, c.value])));
+const read = (page, outcome) => until(page, `the page is ${outcome}`,
+  (want) => document.documentElement.dataset.reading === want, outcome);
+
+describe('opening a page', () => {
+  test('a page dropped onto the page fills the fields, says so, and Done gives its lines', async () => {
+    const page = await openPage(browser, server.url);
+    await drop(page, oldPage, 'стара.html');
+    await read(page, 'read');
+    const said = await page.$eval('#reading span', (s) => s.textContent);
+    assert.match(said, /„стара\.html“: Прочетени са 5 от осемте стойности \(кодиране windows-1251\)/);
+    assert.equal(await page.$eval('#reading', (p) => p.getAttribute('role')), 'status');
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    assert.equal(await page.$eval('#Form2-Memo1', (box) => box.value),
+      '<META http-equiv="Content-Type" content="text/html; charset=windows-1251">\n'
+      + '<META name="description" content="Първи ред\nВтори ред">\n'
+      + '<META name="revisit-after" content="14 days">\n<META name="robots" content="noindex">\n'
+      + '<META name="Author" content="Иван">\n');
+    assert.equal(await page.$eval('#Label13', (l) => l.textContent), '14');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('a picture, an empty file or a page without META lines is refused and the fields stay', async () => {
+    const page = await openPage(browser, server.url);
+    await page.focus('#Edit1');
+    await page.keyboard.type('Моят автор');
+    const before = await fields(page);
+    for (const [bytes, said] of [
+      [Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'картина (PNG)'],
+      [Buffer.alloc(0), 'празен'],
+      [Buffer.from('<p>no meta here'), 'няма META'],
+    ]) {
+      await drop(page, bytes, 'x.html');
+      await read(page, 'refused');
+      const text = await page.$eval('#reading span', (s) => s.textContent);
+      assert.ok(text.includes(said), text);
+      assert.deepEqual(await fields(page), before);
+      await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+    }
+    await page.close();
+  });
+
+  test('Ctrl+O opens the file picker; the page picked fills the fields', { skip: lacks('cdp') }, async () => {
+    const page = await openPage(browser, server.url);
+    const file = path.join(process.env.TMPDIR || '/tmp', `korvena-old-${process.pid}.html`);
+    await (await import('node:fs/promises')).writeFile(file, oldPage);
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), (async () => {
+      await page.focus('#Edit1');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('o');
+      await page.keyboard.up('Control');
+    })()]);
+    await chooser.accept([file]);
+    await read(page, 'read');
+    assert.equal((await fields(page)).Edit1, 'Иван');
+    await page.close();
+  });
+});
+
+// The compiled reader, as Node loads it.
+async function loadReader() {
+  const factory = createRequire(import.meta.url)(path.resolve(wasmDir, 'reader_node.cjs'));
+  return factory({ wasmBinary: await readFile(path.resolve(wasmDir, 'reader_node.wasm')) });
+}
+
+const utf16le = (text) => Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(text, 'utf16le')]);
+// The pages the team wrote, each a trap for a reader of its own.
+const PAGES = {
+  'odd quoting': "<meta name=author content='it\"s'><meta name = 'robots' content = \"index\"><meta name=keywords content=a,b/>",
+  'upper-case tags': '<HTML><HEAD><META NAME="Author" CONTENT="X"><Meta Http-Equiv="CACHE-CONTROL" Content="no-cache"></HEAD>',
+  'META in the body': '<body><p>text<meta name=author content=body></p><div><meta name=copyright content=c></div>',
+  'comments and scripts holding fake META': '<!-- <meta name=author content=comment> --><script>var s = "<meta name=robots content=none>";</script>'
+    + '<style>/* <meta name=keywords content=style> */</style><textarea><meta name=copyright content=textarea></textarea>'
+    + '<meta name=author content=real>',
+  entities: '<meta name=author content="&amp; &quot; &copy; &#8222;x&#x201C; &notanentity; &amp &lt;b&gt;">',
+  '<plaintext>': '<meta name=author content=before><plaintext><meta name=author content=after>',
+  template: '<template><meta name=author content=template></template><meta name=author content=outside>',
+  'META in SVG': '<svg><meta name=author content=svg></svg><math><meta name=robots content=all></math>',
+  'a BOM against a contrary declaration': Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]),
+    Buffer.from('<meta charset=windows-1251><meta name=author content="Иван">')]),
+  'UTF-16 with a BOM': utf16le('<meta name=author content="Иван"><meta name=keywords content="ключ">'),
+  'windows-1251, declared': cp1251('<meta charset=windows-1251><meta name=author content="Иван Петров">'),
+  'koi8-r, declared in Content-Type': Buffer.concat([
+    Buffer.from('<meta http-equiv=Content-Type content="text/html; charset=koi8-r"><meta name=author content="'),
+    Buffer.from([0xF4, 0xC5, 0xD3, 0xD4]), Buffer.from('">')]),
+  // Too late for either to decode by; what each falls back to differs (the
+  // browser's is its locale's, the reader's UTF-8 or windows-1251).
+  'a declaration after byte 1024, below the start of the body':
+    `<p>${'x'.repeat(1100)}</p><meta charset=koi8-r><meta name=author content="late">`,
+  '<noscript> in the head': '<head><noscript><meta name=robots content=noindex></noscript><meta name=author content=a>',
+};
+// The pages whose encoding is stated (a BOM or a declaration): read in the
+// same encoding by both.
+const STATED = ['a BOM against a contrary declaration', 'UTF-16 with a BOM', 'windows-1251, declared',
+  'koi8-r, declared in Content-Type'];
+
+describe('the reader against the browser', { skip: engine !== 'chromium' && 'Chromium is the reference' }, () => {
+  test('every page of the table gives the browser\'s META elements', async () => {
+    const reader = await loadReader();
+    const page = await browser.newPage();
+    const differences = [];
+    for (const [name, raw] of Object.entries(PAGES)) {
+      const bytes = Buffer.isBuffer(raw) ? raw : Buffer.from(raw);
+      // The engine finds the encoding itself, loading the bytes as a page;
+      // its DOMParser then parses the text it decoded (as the reader does,
+      // with scripts off: a <noscript>'s content is markup).
+      await page.goto(`data:text/html;base64,${bytes.toString('base64')}`);
+      const [browserSees, characterSet] = await page.evaluate((data) => {
+        const text = new TextDecoder(document.characterSet).decode(new Uint8Array(data));
+        const parsed = new DOMParser().parseFromString(text, 'text/html');
+        return [[...parsed.querySelectorAll('meta')].map((m) => ({
+          name: m.getAttribute('name') ?? '', httpEquiv: m.getAttribute('http-equiv') ?? '',
+          content: m.getAttribute('content'), charset: m.getAttribute('charset'),
+        })), document.characterSet.toLowerCase()];
+      }, [...bytes]);
+      const ours = reader.ReadMetas(new Uint8Array(bytes));
+      if (JSON.stringify(ours.metas) !== JSON.stringify(browserSees)) {
+        differences.push(`${name}:\n  browser ${JSON.stringify(browserSees)}\n  reader  ${JSON.stringify(ours.metas)}`);
+      }
+      if (STATED.includes(name) && ours.encoding !== characterSet) {
+        differences.push(`${name}: the browser read ${characterSet}, the reader ${ours.encoding}`);
+      }
+      if (ours.encoding === 'koi8-r' && !STATED.includes(name)) differences.push(`${name}: read as koi8-r`);
+    }
+    assert.deepEqual(differences, []);
+    await page.close();
+  });
+});
