@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # "Open with": the real program started with a page's name, as a file
-# manager starts it, in a real X server. Its values must be in the fields:
+# manager starts it, in a real X server; or, given a drag source (DRAG, a
+# stand-in for a file manager), started plainly and the page dragged from
+# the source onto its window. Either way its values must be in the fields:
 # the message box says what was read, and Done gives the page's lines.
+#
+#   open_page_test.sh PROGRAM [DRAG]
 set -euo pipefail
 # KORVENA_LAUNCH names a program to start it with (Wine, for korvena.exe).
 exe=$(realpath "$1")
@@ -20,7 +24,12 @@ page="стара страница.html"
 printf '%s' '<html><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1251">' \
   '<meta name="robots" content="noindex"><meta name="revisit-after" content="14 days">' \
   "<meta name=\"Author\" content=\"$(printf '\xc8\xe2\xe0\xed')\"></head><body></body></html>" > "$work/$page"
-(cd "$work" && exec $launch "$exe" "$page") >"$work/log" 2>&1 &
+drag=${2:+$(realpath "$2")}
+if [ -n "$drag" ]; then
+  (cd "$work" && exec $launch "$exe") >"$work/log" 2>&1 &
+else
+  (cd "$work" && exec $launch "$exe" "$page") >"$work/log" 2>&1 &
+fi
 program=$!
 
 fail() {
@@ -33,6 +42,23 @@ fail() {
 name=$(program_name "$exe")
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear"
+if [ -n "$drag" ]; then
+  "$drag" "$work/$page" >>"$work/log" 2>&1 &
+  source=$(find_window '^drag source$' || true)
+  [ -n "$source" ] || fail "the drag source did not appear"
+  read -r sx sy < <(client_origin "$source")
+  read -r ix iy < <(client_origin "$input")
+  # Let go over the banner: a text box would take the drop as text.
+  read -r bx by < <(control_middle Image1)
+  xdotool mousemove $((sx + 80)) $((sy + 50)) mousedown 1
+  find_window '^drag source: dragging$' >/dev/null || fail "the drag did not start"
+  # A few steps reach the window; the button is let go once it would take the drop.
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((sx + 80 + (ix + bx - sx - 80) * step / 8)) $((sy + 50 + (iy + by - sy - 50) * step / 8))
+  done
+  find_window '^drag source: accepted$' >/dev/null || fail "the window would not take the page"
+  xdotool mouseup 1
+fi
 # The message box bears the program's name too: the second such window.
 boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
 wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
