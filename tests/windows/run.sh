@@ -43,6 +43,16 @@ step "screen reader (UI Automation)" env KORVENA_IN_XVFB=1 bash "$here/uia_test.
 step "open a page named on the command line" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
   bash "$root/tests/open_page_test.sh" "$build/app/korvena.exe"
 
+# A page dragged from a native program (a stand-in for a file manager) and
+# dropped on the window, through Wine's own drag and drop.
+drop_page() {
+  g++ -std=c++17 -fPIC "$root/tests/drag_source.cpp" -o "$work/drag_source" \
+    $(pkg-config --cflags --libs Qt6Widgets) &&
+    KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
+      bash "$root/tests/open_page_test.sh" "$build/app/korvena.exe" "$work/drag_source"
+}
+step "drop a page on the window" drop_page
+
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe" \
   "$build/identity.json"
 
