@@ -105,6 +105,37 @@ describe('opening a page', () => {
   });
 });
 
+// Waits until the service worker controls the page and keeps `files`.
+const stored = (page, what, files) => until(page, what, async (names) => {
+  await navigator.serviceWorker.ready;
+  if (!navigator.serviceWorker.controller) return false;
+  const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
+  const cache = name && (await caches.open(name));
+  return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
+}, files);
+
+test('the reader is fetched only when a page is first opened, and works offline after', { timeout: 60000 }, async () => {
+  const own = await serve();
+  const page = await browser.newPage();
+  const fetched = [];
+  page.on('request', (r) => fetched.push(new URL(r.url()).pathname.replace(/^.*\//, '')));
+  await page.goto(own.url, { waitUntil: 'load' });
+  await until(page, 'the composer is ready', () => document.documentElement.dataset.composer === 'ready');
+  await stored(page, 'the worker keeps the page', ['page.js']);
+  // (What the service worker fetches counts in site.test.mjs's first-visit weight.)
+  assert.deepEqual(fetched.filter((f) => f.startsWith('reader')), [], 'the page fetched the reader before it was needed');
+  await drop(page, oldPage, 'стара.html');
+  await read(page, 'read');
+  await stored(page, 'the worker keeps the reader once used', ['reader-worker.js', 'reader.js', 'reader.wasm']);
+  await own.close();
+  await page.reload({ waitUntil: 'load' });
+  await until(page, 'the composer is ready offline', () => document.documentElement.dataset.composer === 'ready');
+  await drop(page, oldPage, 'стара.html');
+  await read(page, 'read');
+  assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Иван');
+  await page.close();
+});
+
 // The compiled reader, as Node loads it.
 async function loadReader() {
   const factory = createRequire(import.meta.url)(path.resolve(wasmDir, 'reader_node.cjs'));
