@@ -44,14 +44,17 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 void BM_PlainRead(benchmark::State& state) {
     const auto path = PageFile(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReadFile(path));
+    for (auto _ : state) {
+        std::string bytes = ReadFile(path);
+        benchmark::DoNotOptimize(bytes);
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_ReadPage(benchmark::State& state) {
     const auto path = PageFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const korvena::TPageReading reading = korvena::ReadPage(ReadFile(path));
+        korvena::TPageReading reading = korvena::ReadPage(ReadFile(path));
         if (!reading.Read) state.SkipWithError(reading.Message.c_str());
         benchmark::DoNotOptimize(reading);
     }
