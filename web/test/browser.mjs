@@ -167,6 +167,16 @@ export async function until(page, what, fn, ...args) {
   }
 }
 
+// Waits until the service worker controls the page and its cache holds
+// every one of `files` (relative to the page).
+export const stored = (page, what, files) => until(page, what, async (names) => {
+  await navigator.serviceWorker.ready;
+  if (!navigator.serviceWorker.controller) return false;
+  const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
+  const cache = name && (await caches.open(name));
+  return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
+}, files);
+
 // The input window's controls that the element `id` lies over (itself aside).
 export const covered = (page, id) => page.evaluate((which) => {
   const o = document.getElementById(which).getBoundingClientRect();

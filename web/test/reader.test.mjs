@@ -11,7 +11,7 @@ import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engine, lacks, launch, openPage, serve, until, wasmDir } from './browser.mjs';
+import { engine, lacks, launch, openPage, serve, stored, until, wasmDir } from './browser.mjs';
 
 let server;
 let browser;
@@ -104,15 +104,6 @@ describe('opening a page', () => {
     await page.close();
   });
 });
-
-// Waits until the service worker controls the page and keeps `files`.
-const stored = (page, what, files) => until(page, what, async (names) => {
-  await navigator.serviceWorker.ready;
-  if (!navigator.serviceWorker.controller) return false;
-  const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
-  const cache = name && (await caches.open(name));
-  return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
-}, files);
 
 test('the reader is fetched only when a page is first opened, and works offline after', { timeout: 60000 }, async () => {
   const own = await serve();

@@ -12,7 +12,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { browserAt, composerReady, covered, engine, lacks, launch, openPage, phone, root, sendText, serve, site, until } from './browser.mjs';
+import { browserAt, composerReady, covered, engine, lacks, launch, openPage, phone, root, sendText, serve, site, stored, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -89,16 +89,6 @@ test('after one visit the page works with the server gone, and no request leaves
   assert.deepEqual(violations, []);
   await page.close();
 });
-
-// Waits until the service worker controls the page and its cache holds
-// every one of `files` (relative to the page).
-const stored = (page, what, files) => until(page, what, async (names) => {
-  await navigator.serviceWorker.ready;
-  if (!navigator.serviceWorker.controller) return false;
-  const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
-  const cache = name && (await caches.open(name));
-  return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
-}, files);
 
 test('after one visit on a dense screen, the server gone: its pictures, the help page and its picture', { timeout: 60000 }, async () => {
   const server = await serve();
