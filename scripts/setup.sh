@@ -17,7 +17,7 @@ run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
-      kwin-style-breeze mutter libglib2.0-bin)
+      kwin-style-breeze mutter libglib2.0-bin gnupg gpgv dpkg-dev curl xz-utils)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
 fuzz=(cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 python3-webencodings)
 # A real screen reader listening to the program: Orca, speaking through
@@ -42,7 +42,7 @@ windows=(cmake ninja-build nasm dpkg-dev patch g++ pkgconf curl gpgv debian-arch
 # program, and compare with the native composer.
 # Two builds compared, and where they differ, shown.
 reproducible=(diffoscope-minimal)
-web=(cmake make python3 python3-webencodings emscripten nodejs curl gpgv debian-archive-keyring xz-utils)
+web=(cmake make python3 python3-webencodings emscripten nodejs curl gpgv debian-archive-keyring xz-utils dpkg-dev)
 web_test=("${web[@]}" g++ npm chromium firefox-esr webkit2gtk-driver xvfb default-jre-headless "${fonts[@]}")
 
 [ $# -gt 0 ] || set -- run
