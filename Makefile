@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Thin wrapper over the CMake presets; every goal first installs the Debian
 # packages it needs, and only those.
-.PHONY: run build test asan bench package fuzz orca debian12 debian13 windows windows-test windows-wine10 windows-bench reproducible \
+.PHONY: run build test asan bench package fuzz orca debian12 debian13 windows windows-test windows-wine10 windows-bench reproducible empty-cache \
         web web-run web-test web-bench clean
 
 JOBS ?= $(shell nproc)
@@ -108,6 +108,12 @@ reproducible: package windows
 	@bash scripts/setup.sh reproducible
 	bash scripts/reproducible.sh deb
 	bash scripts/reproducible.sh windows
+
+# Every download and unpack step once more from an empty cache, as on a
+# machine that never built here (the tree part as root).
+empty-cache:
+	@bash scripts/setup.sh web-test windows
+	bash scripts/empty-cache.sh
 
 windows-bench: windows
 	@bash scripts/setup.sh bench

@@ -20,7 +20,9 @@ make_tree() {
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
   }
-  mmdebstrap --quiet --variant="$variant" --include="$packages" \
+  # Two trees of one release made at once (CI's lanes) share the cache:
+  # the second waits, so that neither reads a .deb the other is writing.
+  flock "$tree_cache/.lock" mmdebstrap --quiet --variant="$variant" --include="$packages" \
     --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
     --setup-hook="sync-in $tree_cache /var/cache/apt/archives" \
     --customize-hook="sync-out /var/cache/apt/archives $tree_cache" \

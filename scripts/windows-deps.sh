@@ -14,6 +14,9 @@
 # Qt's LGPL and our GPL ask.
 #
 #   bash scripts/windows-deps.sh          build what is missing
+#   bash scripts/windows-deps.sh --fetch-only
+#                                         only fetch, check and unpack the
+#                                         sources (CI does so from an empty cache)
 #   KORVENA_WIN_DEPS=DIR                  use another cache folder
 set -euo pipefail
 # The static Qt is built from the host's own qtbase source package, with the
@@ -27,6 +30,8 @@ fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${KORVENA_WIN_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/korvena-win}"
 jobs="${JOBS:-$(nproc)}"
+fetch_only=0
+[ "${1:-}" = --fetch-only ] && fetch_only=1
 toolchain="$here/cmake/mingw-w64.cmake"
 mkdir -p "$cache/src"
 
@@ -93,7 +98,7 @@ jpeg_version="$(pkg_version libjpeg62-turbo-dev)"
 jpeg_opts=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
            -DWITH_SIMD=OFF -DCMAKE_BUILD_TYPE=MinSizeRel)
 jpeg_prefix="$cache/jpeg-$(key_of "$jpeg_version" "$compiler" "${jpeg_opts[@]}")"
-if [ ! -f "$jpeg_prefix/.done" ]; then
+if [ $fetch_only = 0 ] && [ ! -f "$jpeg_prefix/.done" ]; then
   say "libjpeg-turbo $jpeg_version: about a minute"
   src="$cache/src/libjpeg-turbo-$jpeg_version"
   fetch_source libjpeg-turbo "$jpeg_version" "$src"
@@ -111,7 +116,7 @@ gtest_version="$(pkg_version googletest)"
 gtest_opts=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
             -DCMAKE_BUILD_TYPE=MinSizeRel)
 gtest_prefix="$cache/gtest-$(key_of "$gtest_version" "$compiler" "${gtest_opts[@]}")"
-if [ ! -f "$gtest_prefix/.done" ]; then
+if [ $fetch_only = 0 ] && [ ! -f "$gtest_prefix/.done" ]; then
   say "GoogleTest $gtest_version: under a minute"
   rm -rf "$cache/build-gtest"
   cmake -S /usr/src/googletest -B "$cache/build-gtest" -G Ninja \
@@ -196,7 +201,7 @@ patched_qt_source() {
   mv "$dest.unpacked" "$dest"
 }
 qt_prefix="$cache/qt-$(key_of "$qt_version" "$compiler" "$qt_patch_key" "${qt_opts[@]}")"
-if [ ! -f "$qt_prefix/.done" ]; then
+if [ $fetch_only = 0 ] && [ ! -f "$qt_prefix/.done" ]; then
   say "qtbase $qt_version for Windows: a one-time build of about 950 steps,"
   say "roughly 12 minutes on 2 free cores (20 on a busy machine)"
   src="$cache/src/qtbase-$qt_version-$qt_patch_key"
@@ -248,6 +253,13 @@ qt_src="$cache/src/qtbase-$qt_version-$qt_patch_key"
 fetch_source libjpeg-turbo "$jpeg_version" "$jpeg_src"
 patched_qt_source "$qt_src"
 
+if [ $fetch_only = 1 ]; then
+  for f in "$jpeg_src/CMakeLists.txt" "$qt_src/CMakeLists.txt" "$gumbo_src/src/parser.c"; do
+    [ -f "$f" ] || { echo "windows-deps: $f is missing after the fetch" >&2; exit 1; }
+  done
+  say "sources fetched and unpacked: $cache/src"
+  exit 0
+fi
 cat > "$cache/deps.cmake" <<EOF
 # Written by scripts/windows-deps.sh
 set(KORVENA_QT_SOURCE "$qt_src")
