@@ -97,6 +97,9 @@ class Form : public QWidget, public Designed {
     void FitToControls();
     void HoldSize(QSize wanted);
     QSize ExpectedOuterSize() const;
+    // The outer size to place the window for: rounded up to Qt's pixels
+    // from the screen's, where the screen is scaled by a fraction.
+    QSize FittingOuterSize(QSize outer) const;
     void KeepInWorkArea();
 
     QSize outerMinimum_;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -144,8 +145,11 @@ void Form::KeepInWorkArea() {
     }
     // Where it was put: its frame there, or its client area where the
     // window manager took the place for the client's (KWin); a scaled
-    // screen rounds places, so a pixel or two off is still there.
-    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    // screen rounds places, so a pixel off either way is still there (two
+    // were too many: a window placed for a frame two pixels taller stayed).
+    const auto near = [](QPoint a, QPoint b) {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+    };
     const bool there =
         placed_ && (near(outer.topLeft(), *placed_) || near(geometry().topLeft(), *placed_));
     if (outer.size() == placedOuter_) {
@@ -166,12 +170,33 @@ void Form::KeepInWorkArea() {
     }
     const bool movedByUser = placeTaken_ && !there;
     placedOuter_ = outer.size();
-    placed_ = PlaceInArea(movedByUser ? outer.topLeft() : *position_, outer.size(), area);
-    placeTaken_ = near(outer.topLeft(), *placed_);
+    const QSize fitting = FittingOuterSize(outer.size());
+    placed_ = PlaceInArea(movedByUser ? outer.topLeft() : *position_, fitting, area);
+    // Near its place is there only if the whole frame is inside, too.
+    placeTaken_ = near(outer.topLeft(), *placed_) && area.contains(QRect(outer.topLeft(), fitting));
     movesAsked_ = 0;
     if (!placeTaken_) {
         move(*placed_);
     }
+}
+
+QSize Form::FittingOuterSize(QSize outer) const {
+    // On a screen scaled by a fraction, Qt rounds the frame to its own
+    // pixels: a frame of 707 screen pixels at 150 % is 471 of Qt's, and
+    // placed for that, its last two rows lay under the task bar. So the
+    // outer size is counted in screen pixels and rounded up.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == std::floor(ratio)) {
+        return outer;
+    }
+    QSizeF screen = outer.toSizeF() * ratio;
+#ifdef KORVENA_X11
+    if (screenFrame_) {  // the window manager's frame is not scaled
+        screen = (size().toSizeF() * ratio).toSize().toSizeF() + screenFrame_->toSizeF();
+    }
+#endif
+    const auto up = [ratio](qreal pixels) { return int(std::ceil(pixels / ratio - 1e-6)); };
+    return QSize(up(screen.width()), up(screen.height())).expandedTo(outer);
 }
 
 QSize Form::ExpectedOuterSize() const {

@@ -30,10 +30,15 @@ if [ $# -eq 1 ]; then
          "2560x1440 2   96  -  now"
          "1024x600  1   100 -  now"
          "1366x768  1   48  16 now"
-         "1920x1080 1.5 72  16 now"
          "1366x768  1   48  -  late"
          "1366x768  1   48  16 late"
          "1366x768  1   48  8  restyled")
+  # At 150 % two of Qt's pixels are three of the screen's, and Qt rounds
+  # the frame: every title from 12 to 20 points (frames of 695 to 709
+  # screen pixels, each remainder of three several times over) must fit.
+  for pt in 12 13 14 15 16 17 18 19 20; do
+    cases+=("1920x1080 1.5 72  $pt now")
+  done
   for c in "${cases[@]}"; do
     read -r screen scale bar title frame <<<"$c"
     KORVENA_SCREEN=$screen bash "$0" "$exe" "$screen" "$scale" "$bar" "${title#-}" "$frame" ||
