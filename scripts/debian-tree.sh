@@ -22,9 +22,14 @@ make_tree() {
   }
   # Two trees of one release made at once (CI's lanes) share the cache:
   # the second waits, so that neither reads a .deb the other is writing.
+  # Only the .deb files go in and out: apt's partial folder belongs to the
+  # _apt user of the tree it came from, whose number another tree's _apt
+  # need not have (its apt then could not download).
   flock "$tree_cache/.lock" mmdebstrap --quiet --variant="$variant" --include="$packages" \
     --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
     --setup-hook="sync-in $tree_cache /var/cache/apt/archives" \
+    --setup-hook='rm -rf "$1/var/cache/apt/archives/partial" "$1/var/cache/apt/archives/lock" "$1/var/cache/apt/archives/.lock"' \
+    --customize-hook='rm -rf "$1/var/cache/apt/archives/partial" "$1/var/cache/apt/archives/lock"' \
     --customize-hook="sync-out /var/cache/apt/archives $tree_cache" \
     "$release" "$tree" http://deb.debian.org/debian
   mount -t proc proc "$tree/proc" && tree_mounts+=("$tree/proc")
@@ -41,8 +46,19 @@ tree_bind() {
   tree_mounts+=("$tree$2")
 }
 
+# What apt downloads in the tree from now on goes into the cache too, when
+# the tree is removed (the tree's own folder, not the cache bound into it:
+# another tree may be using the cache meanwhile).
+tree_keep_downloads() {
+  echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$tree/etc/apt/apt.conf.d/10keep"
+  tree_keep=1
+}
+
 remove_tree() {
   local i
+  if [ "${tree_keep:-0}" = 1 ] && compgen -G "$tree/var/cache/apt/archives/*.deb" >/dev/null; then
+    flock "$tree_cache/.lock" cp -n "$tree"/var/cache/apt/archives/*.deb "$tree_cache/" || true
+  fi
   for ((i = ${#tree_mounts[@]} - 1; i >= 0; i--)); do umount -l "${tree_mounts[i]}" 2>/dev/null || true; done
   rm -rf --one-file-system "$tree"
 }

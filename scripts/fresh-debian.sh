@@ -30,9 +30,8 @@ say "making a minimal system"
 make_tree "$release" minbase git,make,sudo,ca-certificates
 root=$tree
 say "system made in $root in $((SECONDS - start)) s"
-tree_bind "$tree_cache" /var/cache/apt/archives
 # apt keeps what it downloads, for the next run.
-echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' > "$root/etc/apt/apt.conf.d/10keep"
+tree_keep_downloads
 # Where this machine reaches the web through a proxy of its own, the
 # chroot trusts the same local certificate authorities as the host (npm
 # needs them for the web tests' packages); elsewhere there are none.
