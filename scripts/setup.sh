@@ -32,7 +32,7 @@ mapfile -t build_depends < <(sed -n '/^Build-Depends:/,/^[A-Z][a-z-]*:/{/^Build-
   tr ',' '\n' | tr -d ' \t' | sed 's/^debhelper-compat$/debhelper/' | grep -v '^$')
 package=("${run[@]}" build-essential dpkg-dev lintian "${build_depends[@]}")
 windows=(cmake ninja-build nasm dpkg-dev patch g++ pkgconf curl gpgv debian-archive-keyring xz-utils python3-webencodings g++-mingw-w64-x86-64-posix clang-14 lld-14 llvm-14
-         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libjpeg62-turbo-dev googletest
+         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools libjpeg62-turbo-dev googletest
          wine64 nsis advancecomp python3 python3-pefile unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
          imagemagick fontconfig "${fonts[@]}")
 # The web page: the composer compiled by Debian's emscripten (which runs

@@ -180,7 +180,9 @@ qt_opts=(
   # PCRE2 without its JIT compiler (150 KB): nothing matches a regular
   # expression often enough to gain from it.
   "-DCMAKE_C_FLAGS=-flto -ffile-prefix-map=$cache=. -DPCRE2_DISABLE_JIT"
-  "-DCMAKE_CXX_FLAGS=-flto -ffile-prefix-map=$cache=."
+  # HarfBuzz without Apple's own layout tables (AAT): no Windows font has
+  # them, and OpenType shaping, which every Windows font uses, stays.
+  "-DCMAKE_CXX_FLAGS=-flto -ffile-prefix-map=$cache=. -DHB_NO_AAT"
 )
 for feature in "${qt_features_off[@]}"; do
   qt_opts+=("-DFEATURE_${feature//-/_}=OFF")

@@ -56,6 +56,9 @@ step "drop a page on the window" drop_page
 step "exe resources" /usr/bin/python3 "$here/check_pe.py" "$build/dist/korvena-$version-win64/korvena.exe" \
   "$build/identity.json"
 
+step "Qt's texts kept" /usr/bin/python3 "$here/qt_texts_test.py" "$root" "$build" /usr/lib/qt6/bin/lconvert \
+  /usr/share/qt6/translations/qtbase_bg.qm
+
 step "installer and zip" bash "$here/installer_test.sh" "$build/dist" "$build/identity.json"
 
 step "notices and source" /usr/bin/python3 "$here/check_downloads.py" "$build" "$version"
