@@ -3,23 +3,34 @@
 // Sets up the application, creates both windows, wires the input window's
 // result to the output window, and runs until the input window closes.
 #include <QCoreApplication>
-#include <QStringList>
 
+#include "app/command_line.h"
 #include "app/identity.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
+    // Before Qt, which would need a screen to answer --help.
+    const korvena::CommandLine line = korvena::ReadCommandLine(korvena::ArgumentsOf(argc, argv));
+    if (line.ask != korvena::CommandLine::Ask::Run) {
+        return korvena::Answer(line);
+    }
     plat::Application Application(argc, argv);
     Application.Initialize(korvena::Identity());
     Application.SetTitle(korvena::Title());
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
     QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
-    // "Open with": a page named on the command line fills the fields.
-    if (const QStringList args = QCoreApplication::arguments(); args.size() > 1) {
-        Form1->OpenPage(args.at(1));
+    // "Open with": a page named on the command line fills the fields. Qt's
+    // own list has the name in full Unicode on Windows; Qt takes out what it
+    // reads as its own options, though, a page named so included.
+    QString page = korvena::ReadCommandLine(QCoreApplication::arguments()).page;
+    if (page.isEmpty()) {
+        page = line.page;
+    }
+    if (!page.isEmpty()) {
+        Form1->OpenPage(page);
     }
     return Application.Run();
 }
