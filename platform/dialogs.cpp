@@ -8,6 +8,7 @@
 #include <QtWidgets/qtwidgetsglobal.h>
 #if QT_CONFIG(filedialog)
 #include <QFileDialog>
+#include <QSettings>
 #elif defined(Q_OS_WIN)
 #include <QDir>
 #include <QStringList>
@@ -28,8 +29,17 @@ void ShowMessage(QWidget* parent, const QString& text, bool problem) {
 bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
                    std::function<void(const QString&)> chosen) {
 #if QT_CONFIG(filedialog)
+    // The program keeps nothing between runs, but Qt's box saves its last
+    // folder and history to the user's QtProject.conf when it goes: with
+    // the user's settings where no file can be, it finds none to read and
+    // writes none. The desktops' own boxes, loaded into the program, keep
+    // recent files and settings of theirs, so Qt's is the one shown.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
     auto* box = new QFileDialog(parent, title, QString(), filters);
     box->setObjectName(QStringLiteral("OpenPage"));
+    box->setOption(QFileDialog::DontUseNativeDialog);
     box->setAcceptMode(QFileDialog::AcceptOpen);
     box->setFileMode(QFileDialog::ExistingFile);
     box->setAttribute(Qt::WA_DeleteOnClose);
