@@ -32,14 +32,13 @@ bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters
     // The program keeps nothing between runs, but Qt's box saves its last
     // folder and history to the user's QtProject.conf when it goes: with
     // the user's settings where no file can be, it finds none to read and
-    // writes none. The desktops' own boxes, loaded into the program, keep
-    // recent files and settings of theirs, so Qt's is the one shown.
+    // writes none. A desktop's own box (GNOME's, KDE's), where Qt uses it,
+    // stays: what it remembers is the desktop's, as for every program.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
     }
     auto* box = new QFileDialog(parent, title, QString(), filters);
     box->setObjectName(QStringLiteral("OpenPage"));
-    box->setOption(QFileDialog::DontUseNativeDialog);
     box->setAcceptMode(QFileDialog::AcceptOpen);
     box->setFileMode(QFileDialog::ExistingFile);
     box->setAttribute(Qt::WA_DeleteOnClose);
