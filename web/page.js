@@ -229,44 +229,87 @@ form1.querySelectorAll('.client > .label').forEach((label) => watchText.observe(
 // or picked through the link in the page's text or Ctrl+O. The reader
 // (tags/, compiled) is fetched the first time, into a worker of its own;
 // it only reads, and a failed read leaves every field as it was.
-let readerWorker = null;
+const fieldControls = () => [...form1.querySelectorAll('[data-field]')];
+
+// The worker, started on first use and again after one that died; the
+// answer it owes, if any.
+let reader = null;
+function readerWorker() {
+  if (reader) return reader;
+  const worker = new Worker(new URL('reader-worker.js', import.meta.url), { type: 'module' });
+  const state = { worker, answered: false, owed: null };
+  // A worker that failed to load or died answers nothing more: the
+  // question it had is answered here, and the next open starts another.
+  const lost = (event) => {
+    event.preventDefault();
+    worker.terminate();
+    if (reader === state) reader = null;
+    state.owed?.(null);
+  };
+  worker.addEventListener('error', lost);
+  worker.addEventListener('messageerror', lost);
+  worker.addEventListener('message', (event) => {
+    state.answered = true;
+    state.owed?.(event.data);
+  });
+  reader = state;
+  return state;
+}
+
+function lostAnswer(name, loaded) {
+  const file = name ? `Файлът „${name}“` : 'Файлът';
+  return {
+    read: false,
+    message: loaded
+      ? `${file} не беше прочетен: четецът на страници спря. Полетата не са променени; опитайте отново.`
+      : `${file} не беше прочетен: четецът на страници не се зареди. Проверете връзката и опитайте отново.`,
+  };
+}
+
+function ask(question, name) {
+  const state = readerWorker();
+  return new Promise((resolve) => {
+    state.owed = (answer) => {
+      state.owed = null;
+      resolve(answer && typeof answer.message === 'string' ? answer : lostAnswer(name, state.answered));
+    };
+    try {
+      state.worker.postMessage(question);
+    } catch {
+      state.owed(null);
+    }
+  });
+}
+
+// One question at a time; the answers come back in order.
 let readings = Promise.resolve();
 function askReader(question) {
-  readerWorker ??= new Worker(new URL('reader-worker.js', import.meta.url), { type: 'module' });
-  const worker = readerWorker;
-  // One question at a time; the answers come back in order.
-  readings = readings.then(() => new Promise((resolve) => {
-    const done = (answer) => {
-      worker.removeEventListener('message', heard);
-      worker.removeEventListener('error', failed);
-      resolve(answer);
-    };
-    const heard = (event) => done(event.data);
-    const failed = (event) => {
-      event.preventDefault();
-      readerWorker = null;
-      done({ read: false, message: 'Четецът на страници не се зареди. Проверете връзката и опитайте отново.' });
-    };
-    worker.addEventListener('message', heard);
-    worker.addEventListener('error', failed);
-    worker.postMessage(question);
-  }).then(showReading));
+  const name = question.file?.name ?? question.name ?? '';
+  readings = readings.then(() => ask(question, name)).then((answer) => {
+    showReading(answer);
+  });
   return readings;
 }
 
-function showReading(answer) {
-  if (answer.read) {
-    for (const control of form1.querySelectorAll('[data-field]')) {
-      const value = answer.request[control.dataset.field];
-      control.value = control.tagName === 'TEXTAREA' ? value.replace(/\r\n/g, '\n') : String(value);
-    }
-    TrackBar1Change();
-  }
+function say(message, state) {
   const line = $('reading');
-  line.querySelector('span').textContent = answer.message;
-  line.dataset.read = answer.read;
+  line.querySelector('span').textContent = message;
+  line.dataset.read = state === 'read';
   line.hidden = false;
-  document.documentElement.dataset.reading = answer.read ? 'read' : 'refused';
+  document.documentElement.dataset.reading = state;
+}
+
+function showReading(answer) {
+  if (!answer.read) {
+    say(answer.message, 'refused');
+    return;
+  }
+  for (const control of fieldControls()) {
+    const value = answer.request[control.dataset.field];
+    control.value = control.tagName === 'TEXTAREA' ? value.replace(/\r\n/g, '\n') : String(value);
+  }
+  TrackBar1Change();
+  say(answer.message, 'read');
 }
 
 const FOLDER = 1;

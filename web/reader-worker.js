@@ -3,10 +3,17 @@
 // The page reader (tags/, compiled) off the page's thread, so that reading
 // a big page never stops the page. Started when a page is first opened.
 // Asked {file}, it answers {read, message, request}; asked {failure, name},
-// the message for a file that could not even be handed over.
+// the message for a file that could not even be handed over. Every question
+// gets an answer: a page waiting for one that never comes opens nothing more.
 import createReader from './reader.js';
 
-const reader = createReader();
+// (A reader that fails to load is said when a question comes.)
+const load = () => {
+  const module = createReader();
+  module.catch(() => {});
+  return module;
+};
+let reader = load();
 // The failures as the reader numbers them (the page asks for 1, a folder).
 const MISSING = 0;
 const UNREADABLE = 2;
@@ -29,6 +36,21 @@ async function answer({ file, failure, name }) {
   return module.ReadPage(bytes, file.name);
 }
 
+// Said as the reader says its own failures, naming the file as the user
+// knows it, whatever the question held.
+const nameOf = (question) => String(question?.file?.name ?? question?.name ?? '');
+const stopped = (name) => `${name ? `Файлът „${name}“` : 'Файлът'} не беше прочетен: четецът на страници `
+  + 'спря с грешка. Полетата не са променени; опитайте отново.';
+
 self.addEventListener('message', async (event) => {
-  self.postMessage(await answer(event.data));
+  let reply;
+  try {
+    reply = await answer(event.data ?? {});
+  } catch {
+    // A reader that failed to load, or stopped inside (a compiled module
+    // that aborts is dead): the next question loads it afresh.
+    reader = load();
+    reply = { read: false, message: stopped(nameOf(event.data)) };
+  }
+  self.postMessage(reply);
 });

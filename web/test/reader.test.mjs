@@ -7,11 +7,13 @@
 // by the engine itself: its encoding sniffing, its DOMParser) against what
 // the compiled reader finds.
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, rmSync, truncateSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engine, lacks, launch, openPage, serve, stored, until, wasmDir } from './browser.mjs';
+import { engine, lacks, launch, openPage, sendText, serve, site, stored, until, wasmDir } from './browser.mjs';
 
 let server;
 let browser;
@@ -103,6 +105,50 @@ describe('opening a page', () => {
     assert.equal((await fields(page)).Edit1, 'Иван');
     await page.close();
   });
+});
+
+// A copy of the site with one of the reader's files as a failed upload
+// leaves it.
+function brokenSite(file, breakIt) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-broken-'));
+  cpSync(site, folder, { recursive: true });
+  breakIt(path.join(folder, file));
+  return folder;
+}
+
+describe('a reader that fails', () => {
+  // (A broken file the server sends whole is kept offline like any other:
+  // mending the server mends only the one the browser never kept.)
+  for (const [what, file, breakIt, mended] of [
+    ['its compiled part cut short', 'reader.wasm', (f) => truncateSync(f, 100), false],
+    ['its script missing from the server', 'reader.js', (f) => rmSync(f), true],
+  ]) {
+    test(`${what}: the file is named, the fields stay, every later open is answered`, async () => {
+      const folder = brokenSite(file, breakIt);
+      const own = await serve(folder);
+      const page = await openPage(browser, own.url);
+      await page.focus('#Edit1');
+      await sendText(page, 'Моят автор');
+      const before = await fields(page);
+      for (const name of ['стара.html', 'друга.html']) {
+        await drop(page, oldPage, name);
+        await read(page, 'refused');
+        const said = await page.$eval('#reading span', (s) => s.textContent);
+        assert.ok(said.includes(`„${name}“ не беше прочетен`), said);
+        assert.deepEqual(await fields(page), before);
+        await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+      }
+      if (mended) {
+        cpSync(path.join(site, file), path.join(folder, file));
+        await drop(page, oldPage, 'стара.html');
+        await read(page, 'read');
+        assert.equal((await fields(page)).Edit1, 'Иван');
+      }
+      await page.close();
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    });
+  }
 });
 
 test('the reader is fetched only when a page is first opened, and works offline after', { timeout: 60000 }, async () => {
