@@ -133,6 +133,12 @@ function keyDown(event) {
     // The browser's own Ctrl+O would open a page in place of this one.
     event.preventDefault();
     $('open-file').click();
+  } else if (event.key.toLowerCase() === 'z' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey
+             && beforeRead && !form2.contains(event.target)) {
+    // Until a field is changed after it, the read is what Ctrl+Z takes
+    // back, all eight fields at once (a field's own undo knows no read).
+    event.preventDefault();
+    undoRead();
   } else if (event.key === 'Enter' && event.ctrlKey && !event.altKey && !event.shiftKey) {
     if (form2.contains(event.target)) return;
     event.preventDefault();
@@ -228,7 +234,8 @@ form1.querySelectorAll('.client > .label').forEach((label) => watchText.observe(
 // An existing page's META lines into the fields: dropped onto the page,
 // or picked through the link in the page's text or Ctrl+O. The reader
 // (tags/, compiled) is fetched the first time, into a worker of its own;
-// it only reads, and a failed read leaves every field as it was.
+// it only reads, and a failed read leaves every field as it was. What the
+// user types while it reads stays, and Ctrl+Z takes a read back whole.
 const fieldControls = () => [...form1.querySelectorAll('[data-field]')];
 
 // The worker, started on first use and again after one that died; the
@@ -281,12 +288,24 @@ function ask(question, name) {
   });
 }
 
+// The reads not yet shown, each with the fields typed into since it began.
+const openReads = new Set();
+// What the fields held before the last read, until the user changes one.
+let beforeRead = null;
+form1.addEventListener('input', (event) => {
+  for (const typed of openReads) typed.add(event.target);
+  beforeRead = null;
+});
+
 // One question at a time; the answers come back in order.
 let readings = Promise.resolve();
 function askReader(question) {
   const name = question.file?.name ?? question.name ?? '';
+  const typed = new Set();
+  openReads.add(typed);
   readings = readings.then(() => ask(question, name)).then((answer) => {
-    showReading(answer);
+    openReads.delete(typed);
+    showReading(answer, typed, name);
   });
   return readings;
 }
@@ -299,17 +318,27 @@ function say(message, state) {
   document.documentElement.dataset.reading = state;
 }
 
-function showReading(answer) {
+function showReading(answer, typed, name) {
   if (!answer.read) {
     say(answer.message, 'refused');
     return;
   }
+  const values = fieldControls().map((control) => control.value);
   for (const control of fieldControls()) {
+    if (typed.has(control)) continue;
     const value = answer.request[control.dataset.field];
     control.value = control.tagName === 'TEXTAREA' ? value.replace(/\r\n/g, '\n') : String(value);
   }
   TrackBar1Change();
-  say(answer.message, 'read');
+  beforeRead = { values, name };
+  say(`${answer.message} Ctrl+Z връща предишните стойности.`, 'read');
+}
+
+function undoRead() {
+  fieldControls().forEach((control, i) => { control.value = beforeRead.values[i]; });
+  TrackBar1Change();
+  say(`Полетата са върнати, каквито бяха преди „${beforeRead.name}“.`, 'undone');
+  beforeRead = null;
 }
 
 const FOLDER = 1;

@@ -6,12 +6,15 @@ would: `make web-run`, and the web tests and benchmark (port 0 takes a free
 port; the first line printed says which). With --prefix the folder is served
 under that path only, as a host serves a site in a sub-folder; with --plain
 it sends no Cache-Control, as Python's own server, nginx and most static
-hosts do by default (Last-Modified only)."""
+hosts do by default (Last-Modified only). With --hold NAME the files of that
+name are sent only once a line arrives on standard input, as a slow line
+delivers them seconds later (the tests see what shows in between)."""
 import argparse
 import errno
 import functools
 import http.server
 import sys
+import threading
 import urllib.parse
 
 # Types a browser insists on for modules, WebAssembly's fast start and the
@@ -32,6 +35,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     log_file = None
     prefix = '/'
     plain = False
+    hold = None
+    released = threading.Event()
 
     def inside(self):
         return (urllib.parse.urlsplit(self.path).path + '/').startswith(self.prefix)
@@ -42,6 +47,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not self.inside():
             self.send_error(404)
             return None
+        if self.hold and urllib.parse.urlsplit(self.path).path.endswith('/' + self.hold):
+            self.released.wait()
         return super().send_head()
 
     def translate_path(self, path):
@@ -65,7 +72,11 @@ def main():
     ap.add_argument('--log', help='write each request to this file')
     ap.add_argument('--prefix', default='/', help='the path to serve the folder under (/korvena/, say)')
     ap.add_argument('--plain', action='store_true', help='send no Cache-Control, as plain static hosts')
+    ap.add_argument('--hold', metavar='NAME', help='send files of this name only after a line on standard input')
     args = ap.parse_args()
+    if args.hold:
+        Handler.hold = args.hold
+        threading.Thread(target=lambda: (sys.stdin.readline(), Handler.released.set()), daemon=True).start()
     Handler.plain = args.plain
     Handler.log_file = open(args.log, 'a', encoding='utf-8') if args.log else None
     Handler.prefix = '/' + args.prefix.strip('/') + '/' if args.prefix.strip('/') else '/'

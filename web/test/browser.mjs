@@ -20,12 +20,14 @@ export const wasmDir = process.env.KORVENA_WASM_DIR || path.join(root, 'build/we
 
 // Serves `folder` with the project's own server, in a sub-folder as hosts
 // often do (so nothing may resolve against the server's root); resolves to
-// its address and a close() that resolves once the server has ended.
-export function serve(folder = site, { log, prefix = '/korvena/', plain = false } = {}) {
+// its address and a close() that resolves once the server has ended. With
+// `hold`, files of that name are sent only once release() is called.
+export function serve(folder = site, { log, prefix = '/korvena/', plain = false, hold } = {}) {
   const args = [path.join(root, 'web/serve.py'), folder, '--port', '0', '--prefix', prefix];
   if (log) args.push('--log', log);
   if (plain) args.push('--plain');
-  const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  if (hold) args.push('--hold', hold);
+  const server = spawn('python3', args, { stdio: [hold ? 'pipe' : 'ignore', 'pipe', 'inherit'] });
   process.on('exit', () => server.kill());
   return new Promise((resolve, reject) => {
     let seen = '';
@@ -35,13 +37,15 @@ export function serve(folder = site, { log, prefix = '/korvena/', plain = false 
       if (!match) return;
       // A test that fails before closing it must not keep Node waiting.
       server.stdout.unref();
+      server.stdin?.unref();
       server.unref();
       const close = () => new Promise((ended) => {
         if (server.exitCode !== null || server.signalCode !== null) return ended();
         server.once('exit', ended);
         server.kill();
       });
-      resolve({ url: match[0], close });
+      const release = () => server.stdin?.end('\n');
+      resolve({ url: match[0], close, release });
     });
     server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });

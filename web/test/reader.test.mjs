@@ -107,6 +107,51 @@ describe('opening a page', () => {
   });
 });
 
+const pressCtrl = async (page, key) => {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+};
+
+describe('while and after a read', () => {
+  test('what is typed during a read stays, and the first Ctrl+Z after it takes the read back whole', async () => {
+    // A slow line: the reader's compiled part arrives when the test says.
+    const own = await serve(site, { hold: 'reader.wasm' });
+    const page = await openPage(browser, own.url);
+    await page.focus('#Edit1');
+    await sendText(page, 'Моят автор');
+    await page.select('#ComboBox1', '2');
+    const before = await fields(page);
+    await drop(page, oldPage, 'стара.html');
+    await page.focus('#Edit3');
+    await sendText(page, 'набрано, докато се чете');
+    own.release();
+    await read(page, 'read');
+    const afterRead = await fields(page);
+    assert.equal(afterRead.Edit1, 'Иван');
+    assert.equal(afterRead.Edit3, 'набрано, докато се чете', 'what was typed during the read was overwritten');
+
+    // In the very field typed into: the eight fields as they were before
+    // the read, the typing kept.
+    await pressCtrl(page, 'z');
+    await read(page, 'undone');
+    assert.deepEqual(await fields(page), { ...before, Edit3: 'набрано, докато се чете' });
+    assert.equal(await page.$eval('#Label13', (l) => l.textContent), before.TrackBar1);
+
+    // A field changed after a read has its own undo: Ctrl+Z there leaves
+    // the read's other values alone.
+    await drop(page, oldPage, 'стара.html');
+    await read(page, 'read');
+    await page.focus('#Edit4');
+    await sendText(page, 'x');
+    await pressCtrl(page, 'z');
+    assert.equal((await fields(page)).Edit1, 'Иван');
+    assert.notEqual(await page.evaluate(() => document.documentElement.dataset.reading), 'undone');
+    await page.close();
+    await own.close();
+  });
+});
+
 // A copy of the site with one of the reader's files as a failed upload
 // leaves it.
 function brokenSite(file, breakIt) {
