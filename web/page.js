@@ -408,7 +408,20 @@ function restoreFields() {
 function offerUpdate() {
   $('update').hidden = false;
 }
-$('update').querySelector('button').addEventListener('click', reloadKeepingFields);
+// A new build's worker waits for the user: taking the offer lets it take
+// over, and the page it then serves is loaded.
+let taking = false;
+async function takeNewBuild() {
+  const waiting = (await navigator.serviceWorker?.getRegistration())?.waiting;
+  if (!waiting) {
+    reloadKeepingFields();
+    return;
+  }
+  taking = true;
+  navigator.serviceWorker.addEventListener('controllerchange', reloadKeepingFields, { once: true });
+  waiting.postMessage({ take: true });
+}
+$('update').querySelector('button').addEventListener('click', takeNewBuild);
 
 // Without a worker (none in this browser, or none yet) a plain server's
 // heuristic freshness would keep a returning visitor on an old page for
@@ -435,18 +448,32 @@ const controlled = Boolean(navigator.serviceWorker?.controller);
 if (!controlled) {
   composer.then(checkForNewBuild).catch(() => {}).finally(() => performance.mark('korvena-build-checked'));
 }
+// A worker of a new build that has installed while this page was open waits
+// for the user's word.
+function offerWaiting(registration) {
+  const installed = (worker) => {
+    if (worker?.state === 'installed' && navigator.serviceWorker.controller) offerUpdate();
+  };
+  const follow = (worker) => worker?.addEventListener('statechange', () => installed(worker));
+  installed(registration.waiting);
+  follow(registration.installing);
+  registration.addEventListener('updatefound', () => follow(registration.installing));
+}
 if ('serviceWorker' in navigator) {
   composer
     .then(() => navigator.serviceWorker.register('sw.js'))
-    .then(() => navigator.serviceWorker.ready)
+    .then((registration) => {
+      offerWaiting(registration);
+      return navigator.serviceWorker.ready;
+    })
     .then((registration) => {
       const pictures = [...document.images].map((image) => image.currentSrc).filter(Boolean);
       registration.active?.postMessage({ keep: pictures });
     })
     .catch(() => {});
-  // A new build's worker takes over a page the old one served: say so, and
-  // taking the offer shows the new page.
+  // A new build's worker, taken in another tab, takes over a page the old
+  // one served: say so, and taking the offer shows the new page.
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (controlled) offerUpdate();
+    if (controlled && !taking) offerUpdate();
   });
 }

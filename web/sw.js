@@ -7,7 +7,8 @@
 // denser screen) is answered offline with one that is kept.
 //
 // The build names the cache after what the folder holds, so a new build is
-// a new worker with a cache of its own; the folder the site is served from
+// a new worker with a cache of its own, which waits until the user takes
+// the new version (an open page never gets a file of another build); the folder the site is served from
 // is part of the name, so that this site leaves alone the caches of any
 // other on the same origin. Files are stored revalidated with the server
 // (a 304 when the browser's HTTP cache holds them): never last month's copy,
@@ -45,7 +46,6 @@ self.addEventListener('install', (event) => {
     await cache.addAll(SHELL.map(revalidated));
     await store(cache, await keptBefore()).catch(() => {});
   })());
-  self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -57,8 +57,13 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-// The page names the pictures it shows: stored, if they are not yet.
+// The page names the pictures it shows: stored, if they are not yet. Its
+// user takes the new version: this build's worker takes over.
 self.addEventListener('message', (event) => {
+  if (event.data?.take) {
+    event.waitUntil(self.skipWaiting());
+    return;
+  }
   const urls = (event.data?.keep ?? []).filter((url) => new URL(url).origin === self.location.origin);
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     const missing = [];

@@ -7,7 +7,7 @@
 // by the engine itself: its encoding sniffing, its DOMParser) against what
 // the compiled reader finds.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync, truncateSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, truncateSync, utimesSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -216,6 +216,51 @@ test('the reader is fetched only when a page is first opened, and works offline 
   await read(page, 'read');
   assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Иван');
   await page.close();
+});
+
+test('an open page reads with its own build\'s reader until the user takes the new version', { timeout: 60000 }, async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-site-'));
+  cpSync(site, folder, { recursive: true });
+  const file = (name) => path.join(folder, name);
+  // A build of an hour ago: the server dates its files to the second, and
+  // answers a check of one no newer than the browser's copy with a 304.
+  const hourAgo = new Date(Date.now() - 3600 * 1000);
+  for (const name of ['index.html', 'sw.js', 'reader-worker.js']) utimesSync(file(name), hourAgo, hourAgo);
+  const own = await serve(folder);
+  // The reader used once, and a page of the site open since.
+  const first = await openPage(browser, own.url);
+  await stored(first, 'the first visit is kept', ['./']);
+  await drop(first, oldPage, 'стара.html');
+  await read(first, 'read');
+  await stored(first, 'the worker keeps the reader once used', ['reader-worker.js', 'reader.js', 'reader.wasm']);
+  const page = await openPage(browser, own.url);
+  await stored(page, 'the worker controls the open page', ['./']);
+  // The rebuild: a page, a worker and a reader of their own, the reader
+  // one that tells itself apart.
+  writeFileSync(file('index.html'), readFileSync(file('index.html'), 'utf8').replace('</head>', '<meta name="build" content="2">\n</head>'));
+  writeFileSync(file('sw.js'), readFileSync(file('sw.js'), 'utf8').replace(/"korvena-[0-9a-f]+"/, '"korvena-rebuilt"'));
+  writeFileSync(file('reader-worker.js'),
+    "self.addEventListener('message', () => self.postMessage({ read: false, message: 'четецът на новата версия' }));\n");
+  // The check a browser makes by itself on its next visit to the site
+  // (twice: the first may join the one the page's own load began before
+  // the rebuild).
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    await registration.update();
+  });
+  await until(page, 'the page says a new version is ready', () => !document.getElementById('update').hidden);
+  await drop(page, oldPage, 'стара.html');
+  await until(page, 'the page has read', () => ['read', 'refused'].includes(document.documentElement.dataset.reading));
+  assert.doesNotMatch(await page.$eval('#reading span', (s) => s.textContent), /новата версия/,
+    'the old page got the new build\'s reader');
+  assert.equal((await fields(page)).Edit1, 'Иван');
+  await page.click('#update button');
+  await until(page, 'the rebuilt page is shown', () => document.querySelector('meta[name="build"]')?.content === '2');
+  await first.close();
+  await page.close();
+  await own.close();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 // The compiled reader, as Node loads it.
