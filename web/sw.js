@@ -19,8 +19,10 @@ const SHELL = ['@SHELL@'];
 // Each picture's files, one for each density.
 const PICTURES = ['@PICTURES@'];
 
-const revalidated = (url) => new Request(url, { cache: 'no-cache' });
+const revalidated = (request) => new Request(request, { cache: 'no-cache' });
 const here = (url) => new URL(url, self.registration.scope).href;
+// Only the site's own folder: another site of the same origin keeps its own.
+const ours = (url) => url.startsWith(self.registration.scope);
 
 async function store(cache, urls) {
   await Promise.all(urls.map(async (url) => {
@@ -64,7 +66,7 @@ self.addEventListener('message', (event) => {
     event.waitUntil(self.skipWaiting());
     return;
   }
-  const urls = (event.data?.keep ?? []).filter((url) => new URL(url).origin === self.location.origin);
+  const urls = (event.data?.keep ?? []).filter((url) => typeof url === 'string' && ours(here(url)));
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     const missing = [];
     for (const url of urls) if (!(await cache.match(url, { ignoreSearch: true }))) missing.push(url);
@@ -85,14 +87,15 @@ async function otherDensity(cache, url) {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== 'GET' || !ours(request.url)) return;
   event.respondWith(
     caches.open(CACHE).then(async (cache) => {
       const stored = await cache.match(request, { ignoreSearch: true });
       if (stored) return stored;
       try {
-        const response = await fetch(request);
-        if (response.ok && response.type === 'basic') cache.put(request, response.clone());
+        // Revalidated: what the browser's HTTP cache holds may be days old.
+        const response = await fetch(revalidated(request));
+        if (response.ok && response.type === 'basic') event.waitUntil(cache.put(request, response.clone()));
         return response;
       } catch (offline) {
         const stand = await otherDensity(cache, request.url);

@@ -168,6 +168,36 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
   rmSync(folder, { recursive: true, force: true });
 });
 
+test('what the worker keeps as it is first fetched is the server\'s copy, not an older one of the browser\'s cache', { timeout: 60000 }, async () => {
+  const folder = monthOldCopy();
+  const server = await serve(folder, { plain: true });
+  const help = new URL('help/index.html', server.url).href;
+  // The help page read before the worker was there: its picture is in the
+  // browser's cache, fresh for days by its month-old date.
+  const early = await browser.newPage();
+  await early.goto(help, { waitUntil: 'load' });
+  await early.close();
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await stored(page, 'the first visit is kept', ['./']);
+  // The picture changes on the server (another size tells it apart).
+  cpSync(path.join(site, 'res/icon-192.png'), path.join(folder, 'help/form1.png'));
+  const later = await browser.newPage();
+  await later.goto(help, { waitUntil: 'load' });
+  await until(later, 'the help page\'s picture has loaded', () => [...document.images].every((i) => i.complete));
+  assert.equal(await later.$eval('img[src$="form1.png"]', (i) => i.naturalWidth), 192, 'the worker gave the browser\'s old copy');
+  await stored(page, 'the worker keeps the help page', ['help/index.html', 'help/form1.png']);
+  assert.equal(await page.evaluate(async () => {
+    const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
+    const kept = await (await caches.open(name)).match('help/form1.png');
+    return (await createImageBitmap(await kept.blob())).width;
+  }), 192, 'the worker kept the browser\'s old copy');
+  await later.close();
+  await page.close();
+  await server.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
 test('axe-core finds nothing to mend, with the output window closed and open', async () => {
   const server = await serve();
   const page = await openPage(browser, server.url);
