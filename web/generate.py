@@ -707,12 +707,19 @@ def site_files(out):
             yield os.path.relpath(os.path.join(folder, f), out).replace(os.sep, '/')
 
 
-def folder_digest(out):
+def folder_digest(out, unwritten=None):
+    """What the folder holds, with the files not yet written in it (their
+    path in the site, their text)."""
+    unwritten = unwritten or {}
     digest = hashlib.sha256()
-    for rel in sorted(site_files(out)):
+    for rel in sorted(set(site_files(out)) | set(unwritten)):
         digest.update(rel.encode())
-        with open(os.path.join(out, rel), 'rb') as f:
-            digest.update(hashlib.sha256(f.read()).digest())
+        if rel in unwritten:
+            data = unwritten[rel].encode('utf-8')
+        else:
+            with open(os.path.join(out, rel), 'rb') as f:
+                data = f.read()
+        digest.update(hashlib.sha256(data).digest())
     return digest.hexdigest()[:16]
 
 
@@ -797,10 +804,12 @@ def main():
     copy_files(args.out, args.wasm_dir)
     write(os.path.join(args.out, 'manifest.webmanifest'), manifest(form1, identity['version']))
     write_notices(args.out, identity, args.runtime_notice, args.gumbo_notice)
-    # The page carries the digest of every other file, so that a page with
-    # no worker sees a new build by its page alone.
-    write(os.path.join(args.out, 'index.html'),
-          page(form1, form2, identity, folder_digest(args.out), style(form1, form2)))
+    # The page carries the digest of every file, its own text included (with
+    # the digest's place held), so that a page with no worker sees a new
+    # build, a change of the page alone too, by its page alone.
+    held = '@BUILD@'
+    text = page(form1, form2, identity, held, style(form1, form2))
+    write(os.path.join(args.out, 'index.html'), text.replace(held, folder_digest(args.out, {'index.html': text})))
     write_worker(args.out)
     write_zip(args.zip, args.out, 'korvena-%s-web' % identity['version'])
     print('generate: %s made' % args.out)

@@ -265,8 +265,8 @@ test('the server says so when its port is taken, and ends without a traceback', 
 });
 
 // Every file of the site, by its path in the site.
-const siteFiles = (dir = site) => readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
-  ? siteFiles(path.join(dir, e.name)) : [path.relative(site, path.join(dir, e.name))]));
+const siteFiles = (dir = site, top = dir) => readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory()
+  ? siteFiles(path.join(dir, e.name), top) : [path.relative(top, path.join(dir, e.name))]));
 
 test('the licence notes name every file the folder holds, and no other', once, () => {
   const readme = readFileSync(path.join(site, 'LICENSES/README.txt'), 'utf8');
@@ -328,6 +328,34 @@ test('a first visit from a plain server fetches each file once, within 100 KB gz
   assert.ok(gzipped <= 100000, `${gzipped} B gzipped in ${sent.length} files: ${sent.join(' ')}`);
   assert.ok(!sent.some((f) => /banner\.jpg|done\.jpg|@1\.5x/.test(f)), `pictures of another density: ${sent.join(' ')}`);
   await dense.close();
+});
+
+// The generator as the build runs it, into a folder of the test's own;
+// what its page gives as the build.
+function generate(out, author) {
+  const build = path.join(site, '..');
+  const cache = readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8');
+  const cached = (name) => new RegExp(`^${name}:FILEPATH=(.*)$`, 'm').exec(cache)[1];
+  execFileSync('python3', [path.join(root, 'web/generate.py'), '--wasm-dir', path.join(build, 'web'),
+    '--lists', path.join(build, 'web/lists.json'), `--author=${author}`, '--about-section', 'licence',
+    '--identity', path.join(build, 'identity.json'), '--out', out, '--zip', `${out}.zip`,
+    '--runtime-notice', cached('KORVENA_EMSCRIPTEN_COPYRIGHT'), '--gumbo-notice', cached('KORVENA_GUMBO_NOTICE')],
+  { stdio: 'pipe' });
+  return /<meta name="korvena-build" content="([^"]*)"/.exec(readFileSync(path.join(out, 'index.html'), 'utf8'))[1];
+}
+
+test('a change of the page alone is a new build, also for a visitor without a worker', once, () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-builds-'));
+  try {
+    const outs = ['a', 'b'].map((name) => path.join(folder, name));
+    const builds = outs.map((out, i) => generate(out, `https://${['a', 'b'][i]}.example/`));
+    const bytes = (out, f) => readFileSync(path.join(out, f)).toString('base64');
+    const changed = siteFiles(outs[0]).filter((f) => bytes(outs[0], f) !== bytes(outs[1], f));
+    assert.deepEqual(changed.sort(), ['index.html', 'sw.js'], 'the two builds differ in more than the page');
+    assert.notEqual(builds[0], builds[1]);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 // Firefox with service workers off (as some private modes have it) keeps a
