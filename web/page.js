@@ -303,6 +303,8 @@ function askReader(question) {
   const name = question.file?.name ?? question.name ?? '';
   const typed = new Set();
   openReads.add(typed);
+  // At once: on first use the reader is downloaded, which may take seconds.
+  say(reader?.answered ? `Чете се „${name}“…` : 'Зарежда се четецът на страници…', 'reading');
   readings = readings.then(() => ask(question, name)).then((answer) => {
     openReads.delete(typed);
     showReading(answer, typed, name);

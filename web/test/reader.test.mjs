@@ -150,6 +150,20 @@ describe('while and after a read', () => {
     await page.close();
     await own.close();
   });
+
+  test('on first use the page says at once that the reader is loading', async () => {
+    const own = await serve(site, { hold: 'reader.wasm' });
+    const page = await openPage(browser, own.url);
+    await drop(page, oldPage, 'стара.html');
+    await until(page, 'the page says the reader is loading', () => {
+      const line = document.getElementById('reading');
+      return !line.hidden && line.getAttribute('role') === 'status' && /Зарежда се четецът/.test(line.textContent);
+    });
+    own.release();
+    await read(page, 'read');
+    await page.close();
+    await own.close();
+  });
 });
 
 // A copy of the site with one of the reader's files as a failed upload
