@@ -318,6 +318,8 @@ function say(message, state) {
   line.dataset.read = state === 'read';
   line.hidden = false;
   document.documentElement.dataset.reading = state;
+  // A phone's user may be far down the page, at the link that opened it.
+  line.scrollIntoView({ block: 'nearest' });
 }
 
 function showReading(answer, typed, name) {

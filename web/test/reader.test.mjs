@@ -13,7 +13,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engine, lacks, launch, openPage, sendText, serve, site, stored, until, wasmDir } from './browser.mjs';
+import { engine, lacks, launch, openPage, phone, sendText, serve, site, stored, until, wasmDir } from './browser.mjs';
 
 let server;
 let browser;
@@ -163,6 +163,20 @@ describe('while and after a read', () => {
     await read(page, 'read');
     await page.close();
     await own.close();
+  });
+
+  test('on a phone, scrolled down to the link that opens a page, what the read gave is on the screen', async () => {
+    const page = await openPage(browser, server.url, phone(360, 740, 1));
+    await page.$eval('#open-link', (link) => link.scrollIntoView({ block: 'end' }));
+    assert.ok(await page.evaluate(() => window.scrollY > 0), 'the page does not scroll on this screen');
+    await drop(page, oldPage, 'стара.html');
+    await read(page, 'read');
+    const [top, bottom, height] = await page.$eval('#reading', (line) => {
+      const r = line.getBoundingClientRect();
+      return [r.top, r.bottom, window.innerHeight];
+    });
+    assert.ok(top >= 0 && bottom <= height, `the line is at ${top}..${bottom} px of a ${height} px screen`);
+    await page.close();
   });
 });
 
