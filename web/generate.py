@@ -647,9 +647,11 @@ def page(form1, form2, identity, build, style_text):
                                 'Тази страница работи с JavaScript: включете го в браузъра, за да я ползвате.')),
         el('p', {'id': 'update', 'role': 'status', 'hidden': True}, 'Има нова версия на страницата. ',
            el('button', {'type': 'button'}, 'Покажи я')),
-        # What a page opened by the user gave: said once, then put away.
+        # What a page opened by the user gave: said once, then put away; a
+        # read can be taken back from it too, where there is no Ctrl+Z.
         el('p', {'id': 'reading', 'role': 'status', 'hidden': True}, el('span'),
-           el('button', {'type': 'button'}, 'Добре')),
+           el('button', {'type': 'button'}, 'Добре'),
+           el('button', {'type': 'button', 'id': 'undo-read', 'hidden': True}, 'Върни предишните')),
         '<main>',
         '  <section class="window" id="%s" aria-labelledby="%s-caption">' % (esc(form1.name), esc(form1.name)),
         '    ' + caption(form1, 'h1'),

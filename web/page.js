@@ -295,6 +295,7 @@ let beforeRead = null;
 form1.addEventListener('input', (event) => {
   for (const typed of openReads) typed.add(event.target);
   beforeRead = null;
+  $('undo-read').hidden = true;
 });
 
 // One question at a time; the answers come back in order.
@@ -318,6 +319,7 @@ function say(message, state) {
   line.dataset.read = state === 'read';
   line.hidden = false;
   document.documentElement.dataset.reading = state;
+  $('undo-read').hidden = !(state === 'read' && beforeRead);
   // A phone's user may be far down the page, at the link that opened it.
   line.scrollIntoView({ block: 'nearest' });
 }
@@ -368,6 +370,10 @@ $('open-link').addEventListener('click', (event) => {
 });
 $('reading').querySelector('button').addEventListener('click', () => {
   $('reading').hidden = true;
+  $('Edit1').focus();
+});
+$('undo-read').addEventListener('click', () => {
+  if (beforeRead) undoRead();
   $('Edit1').focus();
 });
 

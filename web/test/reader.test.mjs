@@ -151,6 +151,20 @@ describe('while and after a read', () => {
     await own.close();
   });
 
+  test('the status line\'s button takes a read back too, as a phone without Ctrl+Z needs', async () => {
+    const page = await openPage(browser, server.url, phone(360, 740, 1));
+    await page.focus('#Edit1');
+    await sendText(page, 'Моят автор');
+    const before = await fields(page);
+    await drop(page, oldPage, 'стара.html');
+    await read(page, 'read');
+    await page.click('#undo-read');
+    await read(page, 'undone');
+    assert.deepEqual(await fields(page), before);
+    assert.equal(await page.$eval('#undo-read', (b) => b.hidden), true, 'a read taken back is offered again');
+    await page.close();
+  });
+
   test('on first use the page says at once that the reader is loading', async () => {
     const own = await serve(site, { hold: 'reader.wasm' });
     const page = await openPage(browser, own.url);
