@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "forms/Unit1.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -52,8 +53,12 @@ void TForm1::OpenPage(const QString& path) {
         return;
     }
     setCursor(Qt::BusyCursor);
+    korvena::TPageReading failed;
+    failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
+                                                 QFileInfo(path).fileName().toStdString());
     reading_.Run<korvena::TPageReading>([path] { return ReadPageFile(path); },
-                                        [this](const korvena::TPageReading& r) { ShowReading(r); });
+                                        [this](const korvena::TPageReading& r) { ShowReading(r); },
+                                        std::move(failed));
 #else
     Q_UNUSED(path)
 #endif

@@ -6,9 +6,10 @@
 
 #include <QMetaObject>
 #include <QObject>
-
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace plat {
@@ -16,31 +17,59 @@ namespace plat {
 class Background : public QObject {
   public:
     using QObject::QObject;
-    // A window closed mid-work waits for it; its result is dropped.
+    // A window closed mid-work does not wait for it: the work runs on by
+    // itself and its result is dropped.
     ~Background() override {
-        if (thread_.joinable()) thread_.join();
+        const std::lock_guard<std::mutex> lock(owner_->mutex);
+        owner_->alive = nullptr;
     }
 
     bool Busy() const { return busy_; }
 
+    // `done` gets what `work` returned, or `failure` if `work` threw: no
+    // exception ever leaves the worker's thread.
     template <class Result>
-    void Run(std::function<Result()> work, std::function<void(Result)> done) {
-        if (thread_.joinable()) thread_.join();
+    void Run(std::function<Result()> work, std::function<void(Result)> done, Result failure) {
         busy_ = true;
-        thread_ = std::thread([this, work = std::move(work), done = std::move(done)] {
-            auto result = std::make_shared<Result>(work());
-            QMetaObject::invokeMethod(
-                this,
-                [this, result, done] {
-                    busy_ = false;
-                    done(std::move(*result));
-                },
-                Qt::QueuedConnection);
-        });
+        auto failed = std::make_shared<Result>(std::move(failure));
+        try {
+            std::thread([owner = owner_, work = std::move(work), done, failed] {
+                std::shared_ptr<Result> result = failed;
+                try {
+                    result = std::make_shared<Result>(work());
+                } catch (...) {
+                }
+                const std::lock_guard<std::mutex> lock(owner->mutex);
+                if (owner->alive == nullptr) return;
+                try {
+                    QMetaObject::invokeMethod(
+                        owner->alive,
+                        [self = owner->alive, result, done] {
+                            self->busy_ = false;
+                            done(std::move(*result));
+                        },
+                        Qt::QueuedConnection);
+                } catch (...) {
+                }
+            }).detach();
+        } catch (const std::system_error&) {
+            busy_ = false;
+            done(std::move(*failed));
+        }
     }
 
   private:
-    std::thread thread_;
+    // Shared with the workers: whom to hand a result to, while there is one.
+    struct Owner {
+        std::mutex mutex;
+        Background* alive = nullptr;
+    };
+    static std::shared_ptr<Owner> OwnedBy(Background* self) {
+        auto owner = std::make_shared<Owner>();
+        owner->alive = self;
+        return owner;
+    }
+    std::shared_ptr<Owner> owner_ = OwnedBy(this);
     bool busy_ = false;
 };
 

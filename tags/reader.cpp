@@ -341,12 +341,15 @@ TPageReading Refused(std::string message) {
 }
 
 std::optional<std::string_view> PictureKind(std::string_view bytes) {
-    const auto starts = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };
-    if (starts("\x89PNG")) return "PNG";
-    if (starts("\xFF\xD8\xFF")) return "JPEG";
-    if (starts("GIF8")) return "GIF";
-    if (starts("RIFF") && bytes.substr(8, 4) == "WEBP") return "WebP";
-    if (starts("BM")) return "BMP";
+    // A file may end before the place a signature is looked for.
+    const auto holds = [&](std::size_t at, std::string_view magic) {
+        return bytes.size() >= at + magic.size() && bytes.substr(at, magic.size()) == magic;
+    };
+    if (holds(0, "\x89PNG")) return "PNG";
+    if (holds(0, "\xFF\xD8\xFF")) return "JPEG";
+    if (holds(0, "GIF8")) return "GIF";
+    if (holds(0, "RIFF") && holds(8, "WEBP")) return "WebP";
+    if (holds(0, "BM")) return "BMP";
     return std::nullopt;
 }
 
@@ -524,6 +527,9 @@ std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
         case TFileFailure::TooLarge:
             return file + " е по-голям от " + std::to_string(kPageLimit >> 20) +
                    " MiB, колкото Корвена чете най-много; страница с META редове е много по-малка.";
+        case TFileFailure::Failed:
+            return "Четенето на " + (name.empty() ? std::string{"файла"} : Quoted(name)) +
+                   " прекъсна неочаквано (може би не стигна паметта); полетата са непроменени.";
     }
     return file + " не може да бъде прочетен.";
 }

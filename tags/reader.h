@@ -51,8 +51,10 @@ struct TPageMetas {
 
 TPageMetas ReadMetas(std::string_view bytes);
 
-// Failures met before the bytes reach ReadPage.
-enum class TFileFailure { Missing, Folder, Unreadable, Changed, TooLarge };
+// Failures met before the bytes reach ReadPage, and Failed: a read that
+// broke off for any other reason (memory ran out). New kinds go last: the
+// web page passes them by number.
+enum class TFileFailure { Missing, Folder, Unreadable, Changed, TooLarge, Failed };
 
 // The Bulgarian message for one of them; `name` is the file's name as the
 // user knows it.

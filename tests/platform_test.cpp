@@ -11,10 +11,16 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "app/identity.h"
 #include "opener_spy.h"
 #include "platform/application.h"
+#include "platform/background.h"
 #include "platform/form.h"
 #include "platform/forms.h"
 #include "platform/image.h"
@@ -43,6 +49,8 @@ class PlatformTest : public QObject {
     void firstFocusGoesToTheActiveControl();
     void autoSizeFollowsTheControls_data();
     void autoSizeFollowsTheControls();
+    void workThatThrowsHandsBackItsFailure();
+    void closingMidWorkNeitherWaitsNorTakesTheResult();
 };
 
 void PlatformTest::badPicturesDecodeToNothingAndDrawBlack() {
@@ -194,6 +202,64 @@ void PlatformTest::autoSizeFollowsTheControls() {
     // Auto-size: the only size the window may take.
     QCOMPARE(form.minimumSize(), expected);
     QCOMPARE(form.maximumSize(), expected);
+}
+
+void PlatformTest::workThatThrowsHandsBackItsFailure() {
+    plat::Background background;
+    QStringList got;
+    const auto done = [&](QString result) { got << result; };
+    background.Run<QString>([]() -> QString { throw std::bad_alloc(); }, done,
+                            QStringLiteral("failed"));
+    QTRY_COMPARE(got, QStringList{QStringLiteral("failed")});
+    QVERIFY(!background.Busy());
+    background.Run<QString>([]() -> QString { throw std::out_of_range("substr"); }, done,
+                            QStringLiteral("again"));
+    QTRY_COMPARE(got.size(), 2);
+    QCOMPARE(got.last(), QStringLiteral("again"));
+    background.Run<QString>([] { return QStringLiteral("read"); }, done, QStringLiteral("failed"));
+    QTRY_COMPARE(got.last(), QStringLiteral("read"));
+}
+
+// The work is held until its owner is gone: an owner that waited for it
+// would wait for as long as the work is held (a generous limit, then the
+// work gives up and the test fails).
+void PlatformTest::closingMidWorkNeitherWaitsNorTakesTheResult() {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false, started = false, ended = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> workGone = token;
+    bool taken = false;
+    {
+        auto background = std::make_unique<plat::Background>();
+        background->Run<int>(
+            [gate, token] {
+                std::unique_lock<std::mutex> lock(gate->mutex);
+                gate->started = true;
+                gate->opened.notify_all();
+                gate->opened.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+                gate->ended = true;
+                return 1;
+            },
+            [&taken](int) { taken = true; }, 0);
+        token.reset();
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->started; });
+        lock.unlock();
+        background.reset();
+        lock.lock();
+        QVERIFY2(!gate->ended, "the owner waited for the work");
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+    // Once the worker has let go of everything it held, its result was
+    // either posted or dropped: any posted call would run now.
+    QTRY_VERIFY(workGone.expired());
+    QCoreApplication::processEvents();
+    QVERIFY(!taken);
 }
 
 int main(int argc, char** argv) {

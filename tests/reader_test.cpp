@@ -187,13 +187,17 @@ TEST_P(Refusals, ReadNothingAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Refusals,
-    testing::Values(RefusalCase{"Empty", "", "празен"},
-                    RefusalCase{"Picture", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "картина (PNG)"},
-                    RefusalCase{"NulBytes", "<meta name=author content=a>\0\0"s, "NUL"},
-                    RefusalCase{"NoMetaOfOurs", "<html><meta name=viewport content=x><p>hi", "няма META"},
-                    RefusalCase{"JapaneseEncoding", AuthorPage("<meta charset=shift_jis>", "x"),
-                                "shift_jis, което Корвена не чете"},
-                    RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
+    testing::Values(
+        RefusalCase{"Empty", "", "празен"},
+        RefusalCase{"Picture", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "картина (PNG)"},
+        // Shorter than the place WebP's signature is looked for.
+        RefusalCase{"ShortRiff", "RIFF\0\0"s, "NUL"},
+        RefusalCase{"Webp", "RIFF\x24\0\0\0WEBPVP8 "s, "картина (WebP)"},
+        RefusalCase{"NulBytes", "<meta name=author content=a>\0\0"s, "NUL"},
+        RefusalCase{"NoMetaOfOurs", "<html><meta name=viewport content=x><p>hi", "няма META"},
+        RefusalCase{"JapaneseEncoding", AuthorPage("<meta charset=shift_jis>", "x"),
+                    "shift_jis, което Корвена не чете"},
+        RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 // ---- The round trip: what the composer writes reads back to the same lines.
