@@ -516,6 +516,11 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
     return reading;
 }
 
+static std::string NotAFile(std::string_view name, std::string_view what) {
+    return (name.empty() ? std::string{"Това"} : Quoted(name)) + std::string{what} +
+           "; Корвена чете само обикновени файлове с HTML страници.";
+}
+
 std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
     const std::string file = name.empty() ? std::string{"Файлът"} : "Файлът " + Quoted(name);
     switch (failure) {
@@ -527,6 +532,14 @@ std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
         case TFileFailure::TooLarge:
             return file + " е по-голям от " + std::to_string(kPageLimit >> 20) +
                    " MiB, колкото Корвена чете най-много; страница с META редове е много по-малка.";
+        case TFileFailure::Pipe:
+            return NotAFile(name, " е именуван канал (FIFO), а не файл");
+        case TFileFailure::Device:
+            return NotAFile(name, " е устройство, а не файл");
+        case TFileFailure::Socket:
+            return NotAFile(name, " е гнездо (socket), а не файл");
+        case TFileFailure::NotAFile:
+            return NotAFile(name, " не е обикновен файл");
         case TFileFailure::Failed:
             return "Четенето на " + (name.empty() ? std::string{"файла"} : Quoted(name)) +
                    " прекъсна неочаквано (може би не стигна паметта); полетата са непроменени.";

@@ -54,7 +54,18 @@ TPageMetas ReadMetas(std::string_view bytes);
 // Failures met before the bytes reach ReadPage, and Failed: a read that
 // broke off for any other reason (memory ran out). New kinds go last: the
 // web page passes them by number.
-enum class TFileFailure { Missing, Folder, Unreadable, Changed, TooLarge, Failed };
+enum class TFileFailure {
+    Missing,
+    Folder,
+    Unreadable,
+    Changed,
+    TooLarge,
+    Failed,
+    Pipe,
+    Device,
+    Socket,
+    NotAFile  // names that are no regular file
+};
 
 // The Bulgarian message for one of them; `name` is the file's name as the
 // user knows it.

@@ -37,6 +37,10 @@
 #include "tags/tags.h"
 #include "tests/expected.h"
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // One row of tests/announced.tsv: what a screen reader hears of a control.
@@ -149,8 +153,43 @@ class FormsTest : public QObject {
     void droppedPageFillsFieldsAndDoneGivesItsLines();
     void failedReadKeepsEveryField_data();
     void failedReadKeepsEveryField();
+    void badFileDroppedOnFilledWindowKeepsAllEight_data();
+    void badFileDroppedOnFilledWindowKeepsAllEight();
 
   private:
+    // All eight fields, each with something of the user's in it.
+    void FillAll() {
+        Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Моят автор"));
+        Type(Find<QLineEdit>(Form1, "Edit3"), QStringLiteral("мои,думи"));
+        Type(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("© мое"));
+        Type(Find<plat::Memo>(Form1, "Memo1"), QStringLiteral("Моето описание"));
+        Find<plat::ComboBox>(Form1, "ComboBox1")->SetItemIndex(1);
+        Find<plat::ComboBox>(Form1, "ComboBox2")->SetItemIndex(2);
+        Find<plat::ComboBox>(Form1, "ComboBox3")->SetItemIndex(3);
+        Find<plat::TrackBar>(Form1, "TrackBar1")->setValue(21);
+    }
+    // What the eight fields hold, in the composer's order.
+    QStringList Fields() const {
+        return {QString::number(Find<plat::ComboBox>(Form1, "ComboBox2")->ItemIndex()),
+                Find<QLineEdit>(Form1, "Edit3")->text(),
+                Find<plat::Memo>(Form1, "Memo1")->Text(),
+                QString::number(Find<plat::TrackBar>(Form1, "TrackBar1")->value()),
+                QString::number(Find<plat::ComboBox>(Form1, "ComboBox1")->ItemIndex()),
+                QString::number(Find<plat::ComboBox>(Form1, "ComboBox3")->ItemIndex()),
+                Find<QLineEdit>(Form1, "Edit4")->text(),
+                Find<QLineEdit>(Form1, "Edit1")->text()};
+    }
+    // A file dropped on the window as a file manager drops it.
+    void Drop(const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Form1, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form1, &drop);
+    }
     void ClickDone() {
         auto* done = Find<plat::Image>(Form1, "Image2");
         QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
@@ -1034,6 +1073,60 @@ void FormsTest::failedReadKeepsEveryField() {
     QVERIFY2(message.contains(said), qPrintable(message));
     QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Моят автор"));
     QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox1")->ItemIndex(), 1);
+}
+
+// Each row a file a user may drop by mistake, and what the message names.
+void FormsTest::badFileDroppedOnFilledWindowKeepsAllEight_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("binary") << QStringLiteral("програма.html")
+                            << QByteArray(
+                                   "\x7F"
+                                   "ELF\2\1\1\0\0\0",
+                                   10)
+                            << QStringLiteral("NUL");
+    QTest::newRow("png") << QStringLiteral("снимка.png")
+                         << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
+                         << QStringLiteral("картина (PNG)");
+    QTest::newRow("short riff") << QStringLiteral("звук.wav") << QByteArray("RIFF\0\0", 6)
+                                << QStringLiteral("NUL");
+#ifndef Q_OS_WIN
+    QTest::newRow("fifo") << QStringLiteral("канал") << QByteArray()
+                          << QStringLiteral("„канал“ е именуван канал");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QByteArray()
+                            << QStringLiteral("„zero“ е устройство");
+#endif
+}
+
+void FormsTest::badFileDroppedOnFilledWindowKeepsAllEight() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString path = dir.filePath(name);
+#ifndef Q_OS_WIN
+    if (name.startsWith(QLatin1Char('/'))) {
+        path = name;
+    } else if (name == QStringLiteral("канал")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else
+#endif
+    {
+        Write(path, bytes);
+    }
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    Drop(path);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(said), qPrintable(message));
+    QCOMPARE(Fields(), typed);
 }
 
 int main(int argc, char** argv) {

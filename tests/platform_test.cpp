@@ -21,12 +21,17 @@
 #include "opener_spy.h"
 #include "platform/application.h"
 #include "platform/background.h"
+#include "platform/files.h"
 #include "platform/form.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/jpeg.h"
 #include "platform/shell.h"
 #include "tests/expected.h"
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -49,6 +54,8 @@ class PlatformTest : public QObject {
     void firstFocusGoesToTheActiveControl();
     void autoSizeFollowsTheControls_data();
     void autoSizeFollowsTheControls();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
     void workThatThrowsHandsBackItsFailure();
     void closingMidWorkNeitherWaitsNorTakesTheResult();
 };
@@ -202,6 +209,42 @@ void PlatformTest::autoSizeFollowsTheControls() {
     // Auto-size: the only size the window may take.
     QCOMPARE(form.minimumSize(), expected);
     QCOMPARE(form.maximumSize(), expected);
+}
+
+void PlatformTest::onlyRegularFilesAreOpened_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<plat::PathKind>("kind");
+    QTest::newRow("file") << QStringLiteral("стара.html") << plat::PathKind::File;
+    QTest::newRow("missing") << QStringLiteral("няма.html") << plat::PathKind::Missing;
+    QTest::newRow("folder") << QStringLiteral("папка") << plat::PathKind::Folder;
+#ifndef Q_OS_WIN
+    QTest::newRow("fifo") << QStringLiteral("канал") << plat::PathKind::Pipe;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << plat::PathKind::Device;
+#endif
+}
+
+// Opened straight away, as when a pipe takes a file's place after the
+// check: a pipe with no writer must not hold the open.
+void PlatformTest::onlyRegularFilesAreOpened() {
+    QFETCH(QString, name);
+    QFETCH(plat::PathKind, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(name);
+    if (name.startsWith(QLatin1Char('/'))) {
+        path = name;
+    } else if (kind == plat::PathKind::File) {
+        QVERIFY(Touch(path));
+    } else if (kind == plat::PathKind::Folder) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    }
+#ifndef Q_OS_WIN
+    if (kind == plat::PathKind::Pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    QCOMPARE(plat::KindOfPath(path), kind);
+    QFile file;
+    QCOMPARE(plat::OpenRegularFile(path, file), kind);
+    QCOMPARE(file.isOpen(), kind == plat::PathKind::File);
 }
 
 void PlatformTest::workThatThrowsHandsBackItsFailure() {

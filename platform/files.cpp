@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+#include "platform/files.h"
+
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace plat {
+
+#ifndef Q_OS_WIN
+
+static PathKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return PathKind::File;
+    if (S_ISDIR(mode)) return PathKind::Folder;
+    if (S_ISFIFO(mode)) return PathKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return PathKind::Device;
+    if (S_ISSOCK(mode)) return PathKind::Socket;
+    return PathKind::Other;
+}
+
+PathKind KindOfPath(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unreadable;
+    }
+    return KindOfMode(status.st_mode);
+}
+
+PathKind OpenRegularFile(const QString& path, QFile& file) {
+    // O_NONBLOCK: opening a pipe for reading would otherwise wait for a
+    // writer, a serial line for its carrier. O_NOCTTY: a terminal never
+    // becomes ours.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unreadable;
+    struct stat status {};
+    const PathKind kind =
+        ::fstat(fd, &status) == 0 ? KindOfMode(status.st_mode) : PathKind::Unreadable;
+    if (kind != PathKind::File ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return kind == PathKind::File ? PathKind::Unreadable : kind;
+    }
+    return PathKind::File;
+}
+
+#else
+
+// Windows keeps pipes and devices out of the file system's names.
+PathKind KindOfPath(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return PathKind::Missing;
+    if (info.isDir()) return PathKind::Folder;
+    return info.isFile() ? PathKind::File : PathKind::Other;
+}
+
+PathKind OpenRegularFile(const QString& path, QFile& file) {
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? PathKind::File : PathKind::Unreadable;
+}
+
+#endif
+
+}  // namespace plat
