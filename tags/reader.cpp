@@ -497,10 +497,19 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
         }
     }
 
-    reading.Read = true;
+    // No value of the eight kinds: the fields keep what the user has.
+    reading.Read = taken > 0;
     std::string& message = reading.Message;
     if (!name.empty()) message = Quoted(name) + ": ";
-    message += "Прочетени са " + std::to_string(taken) + " от осемте стойности (кодиране " + encoding + ").";
+    if (reading.Read) {
+        message += "Прочетени са " + std::to_string(taken) + " от осемте стойности (кодиране " +
+                   encoding + ").";
+    } else {
+        reading.Request = {};
+        message += "В страницата (" + encoding +
+                   ") няма стойност за нито едно от осемте полета, които Корвена пише; полетата са "
+                   "непроменени.";
+    }
     if (replaced > 0) {
         message += " " + (replaced == 1 ? std::string{"1 повреден знак е заменен"}
                                         : std::to_string(replaced) + " повредени знака са заменени") +

@@ -1089,6 +1089,12 @@ void FormsTest::badFileDroppedOnFilledWindowKeepsAllEight_data() {
     QTest::newRow("png") << QStringLiteral("снимка.png")
                          << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
                          << QStringLiteral("картина (PNG)");
+    QTest::newRow("no value of ours")
+        << QStringLiteral("социална.html")
+        << QByteArray(
+               "<meta charset=utf-8><meta name=viewport content=width=device-width>"
+               "<meta property=og:title content=t><meta name=robots content=noarchive>")
+        << QStringLiteral("няма стойност за нито едно от осемте полета");
     QTest::newRow("short riff") << QStringLiteral("звук.wav") << QByteArray("RIFF\0\0", 6)
                                 << QStringLiteral("NUL");
 #ifndef Q_OS_WIN

@@ -195,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Webp", "RIFF\x24\0\0\0WEBPVP8 "s, "картина (WebP)"},
         RefusalCase{"NulBytes", "<meta name=author content=a>\0\0"s, "NUL"},
         RefusalCase{"NoMetaOfOurs", "<html><meta name=viewport content=x><p>hi", "няма META"},
+        // Kinds of ours whose values no field can hold.
+        RefusalCase{
+            "OnlyCharsetViewportAndOg",
+            "<html><head><meta charset=utf-8><meta name=viewport content=width=device-width>"
+            "<meta property=og:title content=t></head></html>",
+            "няма стойност за нито едно от осемте полета"},
+        RefusalCase{"OnlyRobotsNoarchive", "<meta name=robots content=noarchive>",
+                    "robots „noarchive“ няма в списъка"},
         RefusalCase{"JapaneseEncoding", AuthorPage("<meta charset=shift_jis>", "x"),
                     "shift_jis, което Корвена не чете"},
         RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
