@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QShortcut>
 
 #include "platform/dialogs.h"
@@ -35,6 +36,7 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
     // gains no control for it.
     AcceptFiles();
     connect(this, &plat::Form::fileDropped, this, &TForm1::OpenPage);
+    connect(this, &plat::Form::undoAsked, this, &TForm1::FormUndo);
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TForm1::FormKeyOpen);
 #endif
@@ -53,6 +55,7 @@ void TForm1::OpenPage(const QString& path) {
         return;
     }
     setCursor(Qt::BusyCursor);
+    beforeRead_ = Fields();
     korvena::TPageReading failed;
     failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
                                                  QFileInfo(path).fileName().toStdString());
@@ -64,24 +67,34 @@ void TForm1::OpenPage(const QString& path) {
 #endif
 }
 
-// All eight fields or none: a failed read leaves what the user had.
+// All eight fields or none: a failed read leaves what the user had, and a
+// field the user changed while the read ran keeps the change.
 void TForm1::ShowReading(const korvena::TPageReading& reading) {
     unsetCursor();
+    std::string message = reading.Message;
     if (reading.Read) {
-        const korvena::TTagRequest& r = reading.Request;
-        ui->ComboBox2->SetItemIndex(r.CharsetIndex);
-        ui->Edit3->setText(QString::fromStdString(r.KeywordsText));
-        ui->Memo1->SetText(QString::fromStdString(r.DescriptionText));
-        ui->TrackBar1->setValue(r.RevisitDays);
-        ui->ComboBox1->SetItemIndex(r.RobotsIndex);
-        ui->ComboBox3->SetItemIndex(r.CacheControlIndex);
-        ui->Edit4->setText(QString::fromStdString(r.CopyrightText));
-        ui->Edit1->setText(QString::fromStdString(r.AuthorText));
+        const korvena::TTagRequest now = Fields();
+        std::vector<std::string> kept;
+        const korvena::TTagRequest merged =
+            korvena::MergeFields(beforeRead_, now, reading.Request, &kept);
+        SetFields(merged);
+        undoRead_ = TReadUndo{now, merged};
+        AcceptUndo(true);
+        message += korvena::KeptTypingNote(kept);
     }
-    plat::ShowMessage(this, QString::fromStdString(reading.Message), !reading.Read);
+    plat::ShowMessage(this, QString::fromStdString(message), !reading.Read);
 }
 
-void TForm1::Image2Click() {
+// Ctrl+Z after a read: every field the read filled goes back at once; what
+// the user changed since stays.
+void TForm1::FormUndo() {
+    if (!undoRead_) return;
+    SetFields(korvena::MergeFields(undoRead_->Applied, Fields(), undoRead_->Before));
+    undoRead_.reset();
+    AcceptUndo(false);
+}
+
+korvena::TTagRequest TForm1::Fields() const {
     korvena::TTagRequest request;
     request.CharsetIndex = ui->ComboBox2->ItemIndex();
     request.KeywordsText = ui->Edit3->text().toStdString();
@@ -91,8 +104,28 @@ void TForm1::Image2Click() {
     request.CacheControlIndex = ui->ComboBox3->ItemIndex();
     request.CopyrightText = ui->Edit4->text().toStdString();
     request.AuthorText = ui->Edit1->text().toStdString();
-    emit TagsComposed(korvena::ComposeTags(request));
+    return request;
 }
+
+// Only the fields that change: setting a text drops the field's own undo.
+void TForm1::SetFields(const korvena::TTagRequest& r) {
+    const korvena::TTagRequest now = Fields();
+    const auto text = [](QLineEdit* edit, const std::string& value) {
+        if (edit->text().toStdString() != value) edit->setText(QString::fromStdString(value));
+    };
+    if (now.CharsetIndex != r.CharsetIndex) ui->ComboBox2->SetItemIndex(r.CharsetIndex);
+    text(ui->Edit3, r.KeywordsText);
+    if (now.DescriptionText != r.DescriptionText)
+        ui->Memo1->SetText(QString::fromStdString(r.DescriptionText));
+    ui->TrackBar1->setValue(r.RevisitDays);
+    if (now.RobotsIndex != r.RobotsIndex) ui->ComboBox1->SetItemIndex(r.RobotsIndex);
+    if (now.CacheControlIndex != r.CacheControlIndex)
+        ui->ComboBox3->SetItemIndex(r.CacheControlIndex);
+    text(ui->Edit4, r.CopyrightText);
+    text(ui->Edit1, r.AuthorText);
+}
+
+void TForm1::Image2Click() { emit TagsComposed(korvena::ComposeTags(Fields())); }
 
 void TForm1::TrackBar1Change() { ui->Label13->SetCaption(QString::number(ui->TrackBar1->value())); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ class TForm1 : public plat::Form {
     void Label12Click();
     void FormKeyOpen();
     void ShowReading(const korvena::TPageReading& reading);
+    void FormUndo();
+    korvena::TTagRequest Fields() const;
+    void SetFields(const korvena::TTagRequest& request);
+
+    // The fields when the running read began; and, until it is undone or
+    // another read comes, the fields before the last read and what it put in.
+    korvena::TTagRequest beforeRead_;
+    struct TReadUndo {
+        korvena::TTagRequest Before, Applied;
+    };
+    std::optional<TReadUndo> undoRead_;
 
     std::unique_ptr<Ui::TForm1> ui;
     plat::Background reading_{this};

@@ -4,11 +4,17 @@
 // its background and the mouse moves over no control.
 #include "platform/form.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace plat {
@@ -49,6 +55,32 @@ static QString FirstLocalFile(const QMimeData* data) {
 
 void Form::dragEnterEvent(QDragEnterEvent* event) {
     if (!FirstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form::AcceptUndo(bool on) {
+    // Keys go to the focused control, which takes Ctrl+Z as its own before
+    // any shortcut sees it: only a filter on the application is asked first.
+    qApp->removeEventFilter(this);
+    if (on) qApp->installEventFilter(this);
+}
+
+static bool HasOwnUndo(QObject* control) {
+    if (auto* box = qobject_cast<QComboBox*>(control)) control = box->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->isUndoAvailable();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        return text->document()->isUndoAvailable();
+    return false;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this) {
+        return false;
+    }
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) || HasOwnUndo(watched))
+        return false;
+    emit undoAsked();
+    return true;
 }
 
 void Form::dropEvent(QDropEvent* event) {

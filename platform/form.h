@@ -77,15 +77,22 @@ class Form : public QWidget, public Designed {
     // Files dropped onto the window arrive through fileDropped.
     void AcceptFiles() { setAcceptDrops(true); }
 
+    // While on, Ctrl+Z in the window goes to undoAsked whenever the focused
+    // control has nothing of its own to undo: one step of the window's own,
+    // such as a page read into all its fields.
+    void AcceptUndo(bool on);
+
   signals:
     void mouseMove();
     // The first local file of a drop.
     void fileDropped(const QString& path);
+    void undoAsked();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace korvena {
@@ -300,6 +301,13 @@ enum TKind { Charset, Keywords, Description, Revisit, Robots, CacheControl, Copy
 constexpr std::array<std::string_view, Kinds> kKindNames{
     "charset", "keywords", "description", "revisit-after", "robots", "Cache-Control", "Copyright", "Author"};
 
+// The fields of a request in the order of the kinds.
+constexpr std::tuple kFields{&TTagRequest::CharsetIndex,    &TTagRequest::KeywordsText,
+                             &TTagRequest::DescriptionText, &TTagRequest::RevisitDays,
+                             &TTagRequest::RobotsIndex,     &TTagRequest::CacheControlIndex,
+                             &TTagRequest::CopyrightText,   &TTagRequest::AuthorText};
+static_assert(std::tuple_size_v<decltype(kFields)> == Kinds);
+
 std::optional<TKind> KindOf(const TMeta& meta) {
     if (meta.HasCharset || SameAscii(Trimmed(meta.HttpEquiv), "content-type")) return Charset;
     if (SameAscii(Trimmed(meta.HttpEquiv), "cache-control")) return CacheControl;
@@ -528,6 +536,31 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
 static std::string NotAFile(std::string_view name, std::string_view what) {
     return (name.empty() ? std::string{"Това"} : Quoted(name)) + std::string{what} +
            "; Корвена чете само обикновени файлове с HTML страници.";
+}
+
+TTagRequest MergeFields(const TTagRequest& base, const TTagRequest& mine, const TTagRequest& theirs,
+                        std::vector<std::string>* kept) {
+    TTagRequest merged = theirs;
+    std::size_t kind = 0;
+    const auto one = [&](auto field) {
+        if (mine.*field != base.*field) {
+            merged.*field = mine.*field;
+            if (kept != nullptr && mine.*field != theirs.*field)
+                kept->emplace_back(kKindNames[kind]);
+        }
+        ++kind;
+    };
+    std::apply([&](auto... fields) { (one(fields), ...); }, kFields);
+    return merged;
+}
+
+std::string KeptTypingNote(const std::vector<std::string>& kept) {
+    if (kept.empty()) return {};
+    std::string names;
+    for (std::size_t i = 0; i < kept.size(); ++i) names += (i == 0 ? "" : ", ") + kept[i];
+    return (kept.size() == 1 ? " Полето " + names + " запази"
+                             : " Полетата " + names + " запазиха") +
+           " написаното от вас, докато страницата се четеше.";
 }
 
 std::string FileFailureMessage(TFileFailure failure, std::string_view name) {

@@ -33,6 +33,17 @@ struct TPageReading {
 // `name`, the file's name as the user knows it, heads the account of a read.
 TPageReading ReadPage(std::string_view bytes, std::string_view name = {});
 
+// Field by field, in the composer's order: `theirs` where `mine` still
+// equals `base`, else `mine`. A read merges into what the user typed while
+// it ran (base: the fields when it began); undoing it merges back (base:
+// what the read put in). `kept` gets the META names of the fields where
+// `mine` won over a different `theirs`.
+TTagRequest MergeFields(const TTagRequest& base, const TTagRequest& mine, const TTagRequest& theirs,
+                        std::vector<std::string>* kept = nullptr);
+
+// The sentence a read's message ends with when fields kept the user's typing.
+std::string KeptTypingNote(const std::vector<std::string>& kept);
+
 // One META element's attributes, as the parser gives them.
 struct TMetaElement {
     std::string Name, HttpEquiv, Content, Charset;

@@ -153,6 +153,7 @@ class FormsTest : public QObject {
     void droppedPageFillsFieldsAndDoneGivesItsLines();
     void failedReadKeepsEveryField_data();
     void failedReadKeepsEveryField();
+    void readIsUndoneInOneStepAndTypingDuringItWins();
     void badFileDroppedOnFilledWindowKeepsAllEight_data();
     void badFileDroppedOnFilledWindowKeepsAllEight();
 
@@ -1073,6 +1074,53 @@ void FormsTest::failedReadKeepsEveryField() {
     QVERIFY2(message.contains(said), qPrintable(message));
     QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Моят автор"));
     QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox1")->ItemIndex(), 1);
+}
+
+void FormsTest::readIsUndoneInOneStepAndTypingDuringItWins() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("пълна.html"));
+    Write(path,
+          QByteArray("<meta charset=windows-1251><meta name=keywords content=k>"
+                     "<meta name=description content=d><meta name=revisit-after content=7>"
+                     "<meta name=robots content=none><meta http-equiv=cache-control content=public>"
+                     "<meta name=copyright content=c><meta name=author content=a>"));
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    const QStringList page{"0", "k", "d", "7", "5", "0", "c", "a"};
+    auto* author = Find<QLineEdit>(Form1, "Edit1");
+    author->setFocus();
+
+    // A whole read, and one Ctrl+Z takes all eight back.
+    Form1->OpenPage(path);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Fields(), page);
+    QTest::keyClick(author, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Fields(), typed);
+
+    // The result comes only through the window's event loop, so typing
+    // before it runs is typing while the page is read.
+    Form1->OpenPage(path);
+    Type(author, QStringLiteral(" и още"));
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QStringList expected = page;
+    expected[7] = QStringLiteral("Моят автор и още");
+    QCOMPARE(Fields(), expected);
+    QVERIFY2(message.contains(QStringLiteral("Полето Author запази написаното от вас")),
+             qPrintable(message));
+    // Undone, the read gives back the rest; the typing stays.
+    auto* keywords = Find<QLineEdit>(Form1, "Edit3");
+    keywords->setFocus();
+    QTest::keyClick(keywords, Qt::Key_Z, Qt::ControlModifier);
+    expected = typed;
+    expected[7] = QStringLiteral("Моят автор и още");
+    QCOMPARE(Fields(), expected);
 }
 
 // Each row a file a user may drop by mistake, and what the message names.
