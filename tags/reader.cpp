@@ -234,6 +234,36 @@ std::vector<TMeta> MetaElements(const GumboNode* root) {
     return metas;
 }
 
+// Appended to the text, this comes out of the parser as a comment of its own
+// at that place only when the tokenizer had finished every tag there. Where
+// the text ends inside a tag, a value or a comment, the parser takes it
+// into that instead; after a <plaintext> all is text.
+constexpr std::string_view kEndProbe = "<!--korvena-->";
+
+bool EndsBetweenTags(const GumboNode* root, std::size_t probeAt) {
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type == GUMBO_NODE_COMMENT && node->v.text.start_pos.offset == probeAt)
+            return true;
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children = &node->v.document.children;
+        } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_PLAINTEXT && element.tag_namespace == GUMBO_NAMESPACE_HTML)
+                return true;
+            children = &element.children;
+        }
+        if (children == nullptr) continue;
+        for (unsigned i = 0; i < children->length; ++i) {
+            stack.push_back(static_cast<const GumboNode*>(children->data[i]));
+        }
+    }
+    return false;
+}
+
 // The charset a Content-Type's content names, found as browsers find it.
 std::optional<std::string_view> CharsetInContent(std::string_view content) {
     std::size_t at = 0;
@@ -416,14 +446,30 @@ TPageMetas ReadMetas(std::string_view bytes) {
         page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
         return page;
     }
-    const TParsed parsed(text);
-    page.Metas = MetaElements(parsed.Output->document);
+    const std::size_t probeAt = text.size();
+    text += kEndProbe;
+    {
+        const TParsed parsed(text);
+        page.CutShort = !EndsBetweenTags(parsed.Output->document, probeAt);
+        if (!page.CutShort) page.Metas = MetaElements(parsed.Output->document);
+    }
+    if (page.CutShort) {
+        // The probe went into the unfinished tag: its META as a browser sees them.
+        text.resize(probeAt);
+        const TParsed parsed(text);
+        page.Metas = MetaElements(parsed.Output->document);
+    }
     return page;
 }
 
 TPageReading ReadPage(std::string_view bytes, std::string_view name) {
     const TPageMetas page = ReadMetas(bytes);
     if (!page.Refusal.empty()) return Refused(page.Refusal);
+    if (page.CutShort) {
+        return Refused((name.empty() ? std::string{"Страницата"} : "Страницата " + Quoted(name)) +
+                       " изглежда недописана: свършва насред таг или стойност, както докато още се "
+                       "записва. Полетата са непроменени; прочетете я отново след малко.");
+    }
     const std::string& encoding = page.Encoding;
     const std::size_t replaced = page.Replaced;
     std::array<const TMeta*, Kinds> first{};

@@ -57,6 +57,9 @@ struct TPageMetas {
     std::string Encoding;
     std::string Refusal;
     std::size_t Replaced = 0;  // broken characters read as U+FFFD
+    // The bytes end inside a tag, an attribute's value or a comment, as a
+    // page does while an editor is still writing it.
+    bool CutShort = false;
     std::vector<TMetaElement> Metas;
 };
 

@@ -1137,6 +1137,10 @@ void FormsTest::badFileDroppedOnFilledWindowKeepsAllEight_data() {
     QTest::newRow("png") << QStringLiteral("снимка.png")
                          << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
                          << QStringLiteral("картина (PNG)");
+    QTest::newRow("truncated") << QStringLiteral("недописана.html")
+                               << QByteArray(
+                                      "<html><head><meta name=author content=\"\xD0\x98\xD0\xB2")
+                               << QStringLiteral("„недописана.html“ изглежда недописана");
     QTest::newRow("no value of ours")
         << QStringLiteral("социална.html")
         << QByteArray(

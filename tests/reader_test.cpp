@@ -208,6 +208,54 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
+// ---- Cut short: a page still being written is not read, a whole one is.
+
+struct EndCase {
+    const char* name;
+    std::string page;
+    bool cut;
+};
+
+class Ends : public testing::TestWithParam<EndCase> {};
+
+TEST_P(Ends, APageCutInsideATagReadsNothing) {
+    const TPageReading r = ReadPage(GetParam().page, "page.html");
+    EXPECT_EQ(r.Read, !GetParam().cut) << r.Message;
+    EXPECT_EQ(r.Message.find("недописана") != std::string::npos, GetParam().cut) << r.Message;
+    if (GetParam().cut) {
+        EXPECT_NE(r.Message.find("„page.html“"), std::string::npos) << r.Message;
+    }
+}
+
+const std::string kHead = "<html><head><meta name=author content=A>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Ends,
+    testing::Values(
+        EndCase{"Whole", kHead + "</head><body>text</body></html>\n", false},
+        EndCase{"InBodyText", kHead + "</head><body>te", false}, EndCase{"AfterATag", kHead, false},
+        EndCase{"AfterPlaintext", kHead + "<plaintext><meta name=x content=\"", false},
+        EndCase{"InsideTemplate", kHead + "<template><p>", false},
+        EndCase{"InFrameset", "<html><head><meta name=author content=A></head><frameset>", false},
+        EndCase{"InTagName", kHead + "<met", true},
+        EndCase{"BeforeAttribute", kHead + "<meta ", true},
+        EndCase{"InAttributeName", kHead + "<meta na", true},
+        EndCase{"InDoubleQuotedValue", kHead + "<meta name=\"keywords\" content=\"a, b", true},
+        EndCase{"InSingleQuotedValue", kHead + "<meta name='keywo", true},
+        EndCase{"InUnquotedValue", kHead + "<meta name=keywords content=a", true},
+        EndCase{"InEndTag", kHead + "</hea", true},
+        EndCase{"InComment", kHead + "<!-- not yet", true},
+        EndCase{"InsideATagOfSvg", kHead + "</head><body><svg><rect width=\"1", true}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
+// A browser keeps the META before the cut; so do ReadMetas' results.
+TEST(Ends, MetasOfACutPageAreTheBrowsersOwn) {
+    const korvena::TPageMetas page = korvena::ReadMetas(kHead + "<meta name=keywords content=a");
+    EXPECT_TRUE(page.CutShort);
+    ASSERT_EQ(page.Metas.size(), 1u);
+    EXPECT_EQ(page.Metas[0].Content, "A");
+}
+
 // ---- The round trip: what the composer writes reads back to the same lines.
 
 // The lines as a user pastes them into a page saved as UTF-8.
