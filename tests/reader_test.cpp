@@ -256,6 +256,55 @@ TEST(Ends, MetasOfACutPageAreTheBrowsersOwn) {
     EXPECT_EQ(page.Metas[0].Content, "A");
 }
 
+// ---- Merging a read with what the user typed meanwhile, and undoing it.
+
+struct MergeCase {
+    const char* name;
+    TTagRequest base, mine, theirs, expected;
+    std::vector<std::string> kept;
+};
+
+class Merging : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merging, AFieldChangedSinceTheBaseKeepsTheChange) {
+    std::vector<std::string> kept;
+    const TTagRequest merged =
+        korvena::MergeFields(GetParam().base, GetParam().mine, GetParam().theirs, &kept);
+    EXPECT_EQ(ComposeTags(merged), ComposeTags(GetParam().expected));
+    EXPECT_EQ(merged.RevisitDays, GetParam().expected.RevisitDays);
+    EXPECT_EQ(kept, GetParam().kept);
+}
+
+const TTagRequest kTyped{1, "мои", "описание", 3, 1, 1, "©", "аз"};
+const TTagRequest kRead{0, "k", "d", 7, 5, 0, "c", "a"};
+
+TTagRequest With(TTagRequest r, std::string author, int days) {
+    r.AuthorText = std::move(author);
+    r.RevisitDays = days;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Merging,
+    testing::Values(MergeCase{"NothingTypedTakesTheRead", kTyped, kTyped, kRead, kRead, {}},
+                    MergeCase{"TypedDuringTheReadWins",
+                              kTyped,
+                              With(kTyped, "аз и ти", 9),
+                              kRead,
+                              With(kRead, "аз и ти", 9),
+                              {"revisit-after", "Author"}},
+                    // The user typed what the page holds: nothing of theirs was kept.
+                    MergeCase{
+                        "TypedThePagesOwnValue", kTyped, With(kTyped, "a", 3), kRead, kRead, {}},
+                    // Undone: what the read put in goes back, the user's later typing stays.
+                    MergeCase{"UndoKeepsLaterTyping",
+                              kRead,
+                              With(kRead, "a!", 7),
+                              kTyped,
+                              With(kTyped, "a!", 3),
+                              {"Author"}}),
+    [](const auto& info) { return std::string{info.param.name}; });
+
 // ---- The round trip: what the composer writes reads back to the same lines.
 
 // The lines as a user pastes them into a page saved as UTF-8.
