@@ -64,6 +64,7 @@ PathKind KindOfPath(const QString& path) {
 
 PathKind OpenRegularFile(const QString& path, QFile& file) {
     file.setFileName(path);
+    if (const PathKind kind = KindOfPath(path); kind != PathKind::File) return kind;
     return file.open(QIODevice::ReadOnly) ? PathKind::File : PathKind::Unreadable;
 }
 
