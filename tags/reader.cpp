@@ -454,7 +454,8 @@ TPageMetas ReadMetas(std::string_view bytes) {
         if (!page.CutShort) page.Metas = MetaElements(parsed.Output->document);
     }
     if (page.CutShort) {
-        // The probe went into the unfinished tag: its META as a browser sees them.
+        // The probe went into the unfinished tag; without it, the META are
+        // those a browser sees.
         text.resize(probeAt);
         const TParsed parsed(text);
         page.Metas = MetaElements(parsed.Output->document);
