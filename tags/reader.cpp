@@ -35,9 +35,9 @@ constexpr std::size_t kPrescanBytes = 1024;
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameAscii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -157,7 +157,9 @@ bool IsUtf8(std::string_view bytes) {
 // most of a parse's time went to malloc and free for its many small nodes.
 class TArena {
   public:
-    static void* Allocate(void* self, std::size_t size) { return static_cast<TArena*>(self)->Take(size); }
+    static void* Allocate(void* self, std::size_t size) {
+        return static_cast<TArena*>(self)->Take(size);
+    }
     static void Free(void*, void*) {}
 
   private:
@@ -208,15 +210,15 @@ std::vector<TMeta> MetaElements(const GumboNode* root) {
         const GumboNode* node = stack.back();
         stack.pop_back();
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
-        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT
-                                          ? &node->v.document.children
-                                          : &node->v.element.children;
+        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                        : &node->v.element.children;
         if (node->type == GUMBO_NODE_ELEMENT) {
             const GumboElement& element = node->v.element;
             if (element.tag == GUMBO_TAG_META && element.tag_namespace == GUMBO_NAMESPACE_HTML) {
                 TMeta meta;
                 for (unsigned i = 0; i < element.attributes.length; ++i) {
-                    const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+                    const auto* attribute =
+                        static_cast<const GumboAttribute*>(element.attributes.data[i]);
                     const std::string_view name = attribute->name;
                     const std::string_view value = attribute->value;
                     if (name == "name") meta.Name = value;
@@ -327,9 +329,20 @@ std::string Prescan(std::string_view bytes) {
 std::string Quoted(std::string_view text) { return "„" + std::string{text} + "“"; }
 
 // The eight kinds, in the order the composer writes them.
-enum TKind { Charset, Keywords, Description, Revisit, Robots, CacheControl, Copyright, Author, Kinds };
+enum TKind {
+    Charset,
+    Keywords,
+    Description,
+    Revisit,
+    Robots,
+    CacheControl,
+    Copyright,
+    Author,
+    Kinds
+};
 constexpr std::array<std::string_view, Kinds> kKindNames{
-    "charset", "keywords", "description", "revisit-after", "robots", "Cache-Control", "Copyright", "Author"};
+    "charset", "keywords",      "description", "revisit-after",
+    "robots",  "Cache-Control", "Copyright",   "Author"};
 
 // The fields of a request in the order of the kinds.
 constexpr std::tuple kFields{&TTagRequest::CharsetIndex,    &TTagRequest::KeywordsText,
@@ -348,10 +361,28 @@ std::optional<TKind> KindOf(const TMeta& meta) {
     return std::nullopt;
 }
 
+// Robots and Cache-Control values are comma-separated directives whose case
+// and blanks do not count: "INDEX, follow" is the entry " index,follow".
+std::string Directives(std::string_view value) {
+    std::string out;
+    while (true) {
+        const std::size_t comma = value.find(',');
+        const std::string_view one = Trimmed(value.substr(0, comma));
+        for (const char c : one) out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (comma == std::string_view::npos) break;
+        out += ',';
+        value.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
 int EntryIndex(TChoiceList list, std::string_view value) {
-    const std::string_view wanted = Trimmed(value);
+    const bool directives = list.data() != CharsetList.data();
+    const std::string wanted = directives ? Directives(value) : std::string{Trimmed(value)};
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (SameAscii(EntryValue(list, static_cast<int>(i)), wanted)) return static_cast<int>(i);
+        const std::string_view entry = EntryValue(list, static_cast<int>(i));
+        if (directives ? Directives(entry) == wanted : SameAscii(entry, wanted))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -475,8 +506,11 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
     const std::size_t replaced = page.Replaced;
     std::array<const TMeta*, Kinds> first{};
     std::array<std::size_t, Kinds> more{};
+    std::size_t others = 0;  // viewport, og:, verification...: no field holds them
     for (const TMeta& meta : page.Metas) {
-        if (const auto kind = KindOf(meta)) {
+        if (const auto kind = KindOf(meta); !kind) {
+            ++others;
+        } else {
             if (first[*kind] == nullptr) {
                 first[*kind] = &meta;
             } else {
@@ -485,8 +519,9 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
         }
     }
     if (std::all_of(first.begin(), first.end(), [](const TMeta* m) { return m == nullptr; })) {
-        return Refused("В страницата (" + encoding +
-                       ") няма META редове от осемте вида, които Корвена пише; полетата са непроменени.");
+        return Refused(
+            "В страницата (" + encoding +
+            ") няма META редове от осемте вида, които Корвена пише; полетата са непроменени.");
     }
 
     TPageReading reading;
@@ -497,8 +532,10 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
     const auto pick = [&](TKind kind, TChoiceList list, std::string_view value, int& index) {
         index = EntryIndex(list, value);
         if (index < 0) {
-            unfit.push_back(std::string{kKindNames[kind]} + " " + Quoted(value) +
-                            " няма в списъка и остава „Изберете“");
+            unfit.push_back(
+                std::string{kKindNames[kind]} + " " + Quoted(value) +
+                " няма в списъка и остава „Изберете“, така че Готово няма да включи ред " +
+                std::string{kKindNames[kind]});
         } else {
             ++taken;
         }
@@ -518,13 +555,19 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
                 }
                 break;
             }
-            case Robots: pick(kind, RobotsList, content, request.RobotsIndex); break;
-            case CacheControl: pick(kind, CacheControlList, content, request.CacheControlIndex); break;
+            case Robots:
+                pick(kind, RobotsList, content, request.RobotsIndex);
+                break;
+            case CacheControl:
+                pick(kind, CacheControlList, content, request.CacheControlIndex);
+                break;
             case Revisit: {
                 const std::string_view value = Trimmed(content);
                 long days = 0;
-                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), days);
-                const std::string_view rest = Trimmed(value.substr(static_cast<std::size_t>(end - value.data())));
+                const auto [end, error] =
+                    std::from_chars(value.data(), value.data() + value.size(), days);
+                const std::string_view rest =
+                    Trimmed(value.substr(static_cast<std::size_t>(end - value.data())));
                 if (error == std::errc::result_out_of_range) days = kMaxDays + 1;
                 if ((error != std::errc{} && error != std::errc::result_out_of_range) ||
                     !(rest.empty() || SameAscii(rest, "days") || SameAscii(rest, "day"))) {
@@ -540,15 +583,24 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
                 }
                 break;
             }
-            case Keywords: request.KeywordsText = content, ++taken; break;
-            case Description: request.DescriptionText = CrLfLines(content), ++taken; break;
-            case Copyright: request.CopyrightText = content, ++taken; break;
-            case Author: request.AuthorText = content, ++taken; break;
-            case Kinds: break;
+            case Keywords:
+                request.KeywordsText = content, ++taken;
+                break;
+            case Description:
+                request.DescriptionText = CrLfLines(content), ++taken;
+                break;
+            case Copyright:
+                request.CopyrightText = content, ++taken;
+                break;
+            case Author:
+                request.AuthorText = content, ++taken;
+                break;
+            case Kinds:
+                break;
         }
         if (more[k] > 0) {
-            unfit.push_back("още " + Count(more[k], "ред", "реда") + " " + std::string{kKindNames[k]} +
-                            " (важи първият)");
+            unfit.push_back("още " + Count(more[k], "ред", "реда") + " " +
+                            std::string{kKindNames[k]} + " (важи първият)");
         }
     }
 
@@ -566,8 +618,9 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
                    "непроменени.";
     }
     if (replaced > 0) {
-        message += " " + (replaced == 1 ? std::string{"1 повреден знак е заменен"}
-                                        : std::to_string(replaced) + " повредени знака са заменени") +
+        message += " " +
+                   (replaced == 1 ? std::string{"1 повреден знак е заменен"}
+                                  : std::to_string(replaced) + " повредени знака са заменени") +
                    " със знака �.";
     }
     if (!unfit.empty()) {
@@ -576,6 +629,14 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
             message += (i == 0 ? "" : "; ") + unfit[i];
         }
         message += ".";
+    }
+    if (others > 0) {
+        message +=
+            others == 1
+                ? std::string{" 1 друг META ред на страницата (viewport, og: и подобни) не е"}
+                : " " + std::to_string(others) +
+                      " други META реда на страницата (viewport, og: и подобни) не са";
+        message += " за никое от полетата и Корвена не ги пише.";
     }
     return reading;
 }
@@ -613,11 +674,15 @@ std::string KeptTypingNote(const std::vector<std::string>& kept) {
 std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
     const std::string file = name.empty() ? std::string{"Файлът"} : "Файлът " + Quoted(name);
     switch (failure) {
-        case TFileFailure::Missing: return file + " не съществува.";
-        case TFileFailure::Folder: return (name.empty() ? std::string{"Това"} : Quoted(name)) +
-                                          " е папка, а не файл; изберете HTML страница в нея.";
-        case TFileFailure::Unreadable: return file + " не може да бъде прочетен (няма достъп или грешка при четене).";
-        case TFileFailure::Changed: return file + " се промени, докато се четеше; опитайте отново.";
+        case TFileFailure::Missing:
+            return file + " не съществува.";
+        case TFileFailure::Folder:
+            return (name.empty() ? std::string{"Това"} : Quoted(name)) +
+                   " е папка, а не файл; изберете HTML страница в нея.";
+        case TFileFailure::Unreadable:
+            return file + " не може да бъде прочетен (няма достъп или грешка при четене).";
+        case TFileFailure::Changed:
+            return file + " се промени, докато се четеше; опитайте отново.";
         case TFileFailure::TooLarge:
             return file + " е по-голям от " + std::to_string(kPageLimit >> 20) +
                    " MiB, колкото Корвена чете най-много; страница с META редове е много по-малка.";
