@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     Application.SetTitle(korvena::Title());
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
-    QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
+    ConnectForms(Form1, Form2);
     // "Open with": a page named on the command line fills the fields. Qt's
     // own list has the name in full Unicode on Windows; Qt takes out what it
     // reads as its own options, though, a page named so included.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 
+#include "forms/Unit2.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/shell.h"
@@ -51,7 +52,8 @@ void TForm1::FormKeyOpen() {
 void TForm1::OpenPage(const QString& path) {
 #if KORVENA_READER
     if (reading_.Busy()) {
-        plat::ShowMessage(this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
+        plat::ShowMessage(
+            this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
         return;
     }
     setCursor(Qt::BusyCursor);
@@ -81,6 +83,7 @@ void TForm1::ShowReading(const korvena::TPageReading& reading) {
         undoRead_ = TReadUndo{now, merged};
         AcceptUndo(true);
         message += korvena::KeptTypingNote(kept);
+        emit PageRead();
     }
     plat::ShowMessage(this, QString::fromStdString(message), !reading.Read);
 }
@@ -138,7 +141,8 @@ void TForm1::Label12MouseMove() { SetPointer(Qt::PointingHandCursor); }
 void TForm1::FormMouseMove() { SetPointer(Qt::ArrowCursor); }
 
 static QString HelpPage() {
-    return plat::LocateData(QStringLiteral("help/index.html"), QStringLiteral(KORVENA_DATA_FROM_BIN));
+    return plat::LocateData(QStringLiteral("help/index.html"),
+                            QStringLiteral(KORVENA_DATA_FROM_BIN));
 }
 
 void TForm1::Label11Click() { plat::ShellOpen(HelpPage()); }
@@ -156,3 +160,9 @@ void TForm1::Label12Click() {
 
 // Here, where Ui::TForm1 is complete.
 TForm1::~TForm1() = default;
+
+void ConnectForms(TForm1* input, TForm2* output) {
+    QObject::connect(input, &TForm1::TagsComposed, output, &TForm2::ShowTags);
+    QObject::connect(input, &TForm1::PageRead, output, &TForm2::ClearTags);
+    QObject::connect(output, &TForm2::openAsked, input, &TForm1::FormKeyOpen);
+}

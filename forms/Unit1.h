@@ -25,10 +25,15 @@ class TForm1 : public plat::Form {
     // Reads the page at `path` (off this thread) and, when it reads, puts
     // its values into the fields; says in a message what it did.
     void OpenPage(const QString& path);
+    // Ctrl+O: asks which page to read, then reads it.
+    void FormKeyOpen();
 
   signals:
     // The META lines of a Done click, for the output window.
     void TagsComposed(const std::vector<std::string>& lines);
+    // The fields now hold a page's values: lines composed before are not
+    // that page's.
+    void PageRead();
 
   private:
     // Image2 is the Done picture, TrackBar1 the revisit days, Label11 the
@@ -41,7 +46,6 @@ class TForm1 : public plat::Form {
     void FormMouseMove();
     void Label11Click();
     void Label12Click();
-    void FormKeyOpen();
     void ShowReading(const korvena::TPageReading& reading);
     void FormUndo();
     korvena::TTagRequest Fields() const;
@@ -58,3 +62,8 @@ class TForm1 : public plat::Form {
     std::unique_ptr<Ui::TForm1> ui;
     plat::Background reading_{this};
 };
+
+class TForm2;
+// The two windows' wiring: Done's lines to the output window, which a read
+// empties, and Ctrl+O there reading into the input window.
+void ConnectForms(TForm1* input, TForm2* output);

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "forms/Unit2.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 #include "platform/forms.h"
 #include "ui_Unit2.h"
 
@@ -10,7 +13,13 @@ TForm2::TForm2(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
     plat::FinishForm(this);
     // The caption says what the text holds; a screen reader says it too.
     ui->Memo1->setAccessibleName(windowTitle());
+#if KORVENA_READER
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &TForm2::openAsked);
+#endif
 }
+
+void TForm2::ClearTags() { ui->Memo1->SetLines({}); }
 
 void TForm2::ShowTags(const std::vector<std::string>& lines) {
     if (!isVisible()) {

@@ -22,6 +22,12 @@ class TForm2 : public plat::Form {
     // Brings the window up (it takes the focus only if it was hidden) and
     // puts the lines in its text box, CR LF after each; earlier text goes.
     void ShowTags(const std::vector<std::string>& lines);
+    // Empties the text box (its lines were composed from other fields).
+    void ClearTags();
+
+  signals:
+    // Ctrl+O here too: the page is opened into the input window.
+    void openAsked();
 
   private:
     std::unique_ptr<Ui::TForm2> ui;

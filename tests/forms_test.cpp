@@ -11,12 +11,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QtTest>
+#include <QtWidgets/qtwidgetsglobal.h>
+#if QT_CONFIG(filedialog)
+#include <QFileDialog>
+#endif
 #include <algorithm>
 #include <initializer_list>
 #include <span>
@@ -151,6 +156,7 @@ class FormsTest : public QObject {
     void ctrlEnterInOpenListClosesItAndRunsDoneOnce();
     void keysOtherThanCtrlEnterLeaveDoneAlone();
     void droppedPageFillsFieldsAndDoneGivesItsLines();
+    void ctrlOInOutputWindowAsksForAPage();
     void failedReadKeepsEveryField_data();
     void failedReadKeepsEveryField();
     void readIsUndoneInOneStepAndTypingDuringItWins();
@@ -230,7 +236,7 @@ class FormsTest : public QObject {
 void FormsTest::init() {
     Form1 = new TForm1();
     Form2 = new TForm2();
-    QObject::connect(Form1, &TForm1::TagsComposed, Form2, &TForm2::ShowTags);
+    ConnectForms(Form1, Form2);
     ownForms_ = true;
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
@@ -1015,6 +1021,12 @@ void FormsTest::droppedPageFillsFieldsAndDoneGivesItsLines() {
                            "<meta name=Author content='\xC8\xE2\xE0\xED'><meta name=robots content=noindex>"
                            "<meta name=revisit-after content='14 days'></head><body></body></html>"));
     ShowInput();
+    // Lines of the fields before the page: the read takes them away, as
+    // they are not the page's.
+    Find<QLineEdit>(Form1, "Edit1")->setText(QStringLiteral("по-рано"));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QVERIFY(!Output().isEmpty());
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -1027,6 +1039,7 @@ void FormsTest::droppedPageFillsFieldsAndDoneGivesItsLines() {
     if (QTest::currentTestFailed()) return;
     QVERIFY2(said.contains(QStringLiteral("„стара.html“")) && said.contains(QStringLiteral("windows-1251")),
              qPrintable(said));
+    QCOMPARE(Output(), QString());
     ClickDone();
     QTRY_VERIFY(Form2->isVisible());
     QCOMPARE(Output(), QStringLiteral(
@@ -1034,6 +1047,23 @@ void FormsTest::droppedPageFillsFieldsAndDoneGivesItsLines() {
         "<META name=\"revisit-after\" content=\"14 days\">\r\n"
         "<META name=\"robots\" content=\"noindex\">\r\n"
         "<META name=\"Author\" content=\"Иван\">\r\n"));
+}
+
+void FormsTest::ctrlOInOutputWindowAsksForAPage() {
+#if !KORVENA_READER || !QT_CONFIG(filedialog)
+    QSKIP("this build has no page reader, or asks the system for the file");
+#else
+    ShowInput();
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QTest::keyClick(Form2, Qt::Key_O, Qt::ControlModifier);
+    QPointer<QFileDialog> box;
+    QTRY_VERIFY((box = Form1->findChild<QFileDialog*>(QStringLiteral("OpenPage"))) && box->isVisible());
+    box->reject();
+    QTRY_VERIFY(box.isNull());
+#endif
 }
 
 void FormsTest::failedReadKeepsEveryField_data() {
