@@ -380,7 +380,7 @@ int EntryIndex(TChoiceList list, std::string_view value) {
     const bool directives = list.data() != CharsetList.data();
     const std::string wanted = directives ? Directives(value) : std::string{Trimmed(value)};
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string_view entry = EntryValue(list, static_cast<int>(i));
+        const std::string entry = EntryValue(list, static_cast<int>(i));
         if (directives ? Directives(entry) == wanted : SameAscii(entry, wanted))
             return static_cast<int>(i);
     }
