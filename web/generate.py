@@ -607,6 +607,14 @@ def style(form1, form2):
         '@media (min-width: %dpx) and (min-height: %dpx) {' % (width, PHONE_HEIGHT + 1),
         css_text(within('html:not(.reflow)', designed), '  '),
         '}',
+        # Dropping and Ctrl+O where the screen is a desktop's and no finger
+        # is the pointer; the link in the sentence then, as designed.
+        '@media (min-width: %dpx) and (min-height: %dpx) and (not (pointer: coarse)) {' % (width, PHONE_HEIGHT + 1),
+        css_text([rule('.desktop-ways', ('display', 'inline')),
+                  rule('html:not(.reflow) #opener a', ('display', 'inline'), ('min-width', '0'), ('min-height', '0'),
+                       ('margin', '0'), ('padding', '0'), ('border', '0'), ('background', 'none'),
+                       ('font-size', 'inherit'), ('line-height', 'inherit'), ('text-decoration', 'underline'))], '  '),
+        '}',
         ''])
 
 
@@ -664,7 +672,9 @@ def page(form1, form2, identity, build, style_text):
         '  </section>',
         el('p', {'id': 'opener'}, 'Имате готова страница? ',
            el('a', {'href': '#', 'id': 'open-link'}, 'Отворете я'),
-           ' (или я пуснете върху прозореца, или натиснете Ctrl+O) и полетата ще се попълнят от нейните META редове.',
+           # Where there is a mouse and a keyboard; a phone has neither way.
+           el('span', {'class': 'desktop-ways'}, ' (или я пуснете върху прозореца, или натиснете Ctrl+O)'),
+           ' и полетата ще се попълнят от нейните META редове.',
            el('input', {'type': 'file', 'id': 'open-file', 'accept': '.html,.htm,text/html', 'hidden': True,
                         'aria-label': 'Страница за отваряне'})),
         '</main>',

@@ -614,6 +614,36 @@ describe('the window as designed', () => {
     });
   }
 
+  test('opening a page: a link in a sentence of drop and Ctrl+O on a desktop, a control of 44 x 44 px on a phone', async () => {
+    const cases = [
+      // where, the screen, a control for a finger
+      ['a desktop', { width: 1366, height: 768 }, false],
+      ['a desktop 800 px wide', { width: 800, height: 768 }, false],
+      ['a phone, upright', phone(360, 740, 1), true],
+      ['a phone, sideways', phone(740, 360, 1), true],
+      ...(lacks('touch') ? [] : [['a tablet, by finger', { ...phone(1366, 1024, 1), isMobile: false }, true]]),
+    ];
+    for (const [where, screen, finger] of cases) {
+      const page = await openPage(browser, server.url, screen);
+      const [link, text, scrollWidth] = await page.evaluate(() => {
+        const r = document.getElementById('open-link').getBoundingClientRect();
+        return [{ width: r.width, height: r.height, right: r.right }, document.getElementById('opener').innerText,
+          document.documentElement.scrollWidth];
+      });
+      assert.ok(scrollWidth <= screen.width, `${where}: the page is ${scrollWidth} px wide`);
+      if (finger) {
+        assert.ok(link.width >= 44 && link.height >= 44, `${where}: the link is ${link.width} x ${link.height} px`);
+        assert.ok(link.right <= screen.width, `${where}: the link ends at ${link.right} px`);
+        assert.doesNotMatch(text, /Ctrl\+O|пуснете/, `${where}: ${text}`);
+      } else {
+        assert.ok(link.height < 44, `${where}: the link is ${link.height} px high, not a word of its sentence`);
+        assert.match(text, /Ctrl\+O/, where);
+      }
+      assert.match(text, /Отворете я и полетата ще се попълнят|Отворете я \(или/, `${where}: ${text}`);
+      await page.close();
+    }
+  });
+
   test('a dense screen gets the pictures drawn at twice the pixels', async () => {
     const dense = await browserAt(browser, 2);
     try {
