@@ -508,9 +508,14 @@ def placement(form1, form2):
     dy = form2.position[1] - form1.position[1]
     half = form1.outer_width // 2
     done = rect(next(w for w in form1.widgets if w.get('class') == 'plat::ButtonImage'))
+    # As wide as the room beside Done goes, up to the links on its right:
+    # the message covers neither.
+    beside = [r['x'] for r in map(rect, form1.widgets)
+              if r['x'] >= done['x'] + done['width'] and r['y'] + r['height'] > done['y']]
+    right = min(beside, default=form1.client[0] + 4) - 4
     return [
         rule('#failure', ('left', '%dpx' % done['x']), ('top', '%dpx' % done['y']),
-             ('min-height', '%dpx' % done['height']), ('width', '%dpx' % (form1.client[0] - done['x']))),
+             ('min-height', '%dpx' % done['height']), ('width', '%dpx' % (right - done['x']))),
         rule('#' + form1.name, ('left', 'max(0px, calc(50%% - %dpx))' % half), ('top', '%dpx' % top)),
         rule('#' + form2.name, ('position', 'absolute'),
              ('left', 'max(0px, min(calc(50%% - %dpx), calc(100%% - %dpx)))' % (half - dx, form2.outer_width)),
@@ -519,7 +524,7 @@ def placement(form1, form2):
         rule('#%s:not([hidden])' % form2.name, ('display', 'block')),
         # The page's own line on opening a page, below the input window.
         rule('#opener', ('position', 'absolute'), ('left', '0'), ('right', '0'),
-             ('top', 'calc(%dpx + var(--caption) + %dpx)' % (top + 16, form1.client[1] + BORDER))),
+             ('top', 'calc(%dpx + var(--caption) + %dpx + var(--below, 0px))' % (top + 16, form1.client[1] + BORDER))),
     ]
 
 

@@ -21,6 +21,18 @@ const composer = afterFirstFrame.then(() => {
   if (typeof WebAssembly !== 'object') throw new Error('no WebAssembly');
   return import('./composer.js');
 }).then((module) => module.default());
+// The line below the input window moves down past a tip shown or a
+// failure message that reaches below the window, so that they cover none
+// of it.
+function clearOpener() {
+  const opener = $('opener');
+  document.documentElement.style.setProperty('--below', '0px');
+  const top = opener.getBoundingClientRect().top;
+  const reach = [shownTip, $('failure')].filter((e) => e && !e.hidden)
+    .map((e) => e.getBoundingClientRect().bottom + 8 - top);
+  document.documentElement.style.setProperty('--below', `${Math.max(0, ...reach)}px`);
+}
+new ResizeObserver(clearOpener).observe($('failure'));
 // A composer that cannot load is said where Done is, instead of Done doing
 // nothing.
 composer.catch(() => {
@@ -30,6 +42,7 @@ composer.catch(() => {
     : 'Този браузър не поддържа WebAssembly, без което страницата не може да състави тагове.';
   failure.hidden = false;
   $('Image2').hidden = true;
+  clearOpener();
   document.documentElement.dataset.composer = 'failed';
 });
 // When the page takes its first request: the mark the benchmark reads, and
@@ -146,7 +159,7 @@ function keyDown(event) {
   } else if (event.key === 'Escape' && shownTip) {
     // A tip goes away before anything else does (WCAG 1.4.13).
     shownTip.hidden = true;
-    shownTip = null;
+    showTip(null);
   } else if (event.key === 'Escape' && !form2.hidden && form2.contains(document.activeElement)) {
     closeOutput();
   } else if (isTab(event) && !event.altKey && !event.ctrlKey && form2.contains(document.activeElement)) {
@@ -197,15 +210,18 @@ let tipsWanted = false;
 let shownTip = null;
 document.addEventListener('keydown', (event) => { tipsWanted = event.key !== 'Escape'; }, true);
 document.addEventListener('pointerdown', (event) => { tipsWanted = event.pointerType === 'touch'; }, true);
+function showTip(tip) {
+  if (shownTip && shownTip !== tip) shownTip.hidden = true;
+  if (tip) tip.hidden = false;
+  shownTip = tip;
+  clearOpener();
+}
 for (const field of form1.querySelectorAll('[aria-describedby$="-tip"]')) {
   const tip = $(field.getAttribute('aria-describedby'));
-  field.addEventListener('focus', () => {
-    tip.hidden = !tipsWanted;
-    shownTip = tip.hidden ? null : tip;
-  });
+  field.addEventListener('focus', () => showTip(tipsWanted ? tip : null));
   field.addEventListener('blur', () => {
     tip.hidden = true;
-    shownTip = null;
+    if (shownTip === tip) showTip(null);
   });
 }
 

@@ -181,10 +181,11 @@ export const stored = (page, what, files) => until(page, what, async (names) => 
   return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
 }, files);
 
-// The input window's controls that the element `id` lies over (itself aside).
+// The input window's controls, and the line below it on opening a page and
+// its link, that the element `id` lies over (itself aside).
 export const covered = (page, id) => page.evaluate((which) => {
   const o = document.getElementById(which).getBoundingClientRect();
-  return [...document.querySelectorAll('#Form1 .client > *')].filter((e) => {
+  return [...document.querySelectorAll('#Form1 .client > *, #opener, #open-link')].filter((e) => {
     const r = e.getBoundingClientRect();
     return e.id !== which && r.width && o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom;
   }).map((e) => e.id);

@@ -263,7 +263,13 @@ describe('long text and failures', () => {
     await pressDone(page);
     await page.evaluate(() => window.__ran);
     assert.equal(await outputShown(page), false);
-    // On a phone the message stands where Done stood, over no field or label.
+    // On a desktop it covers neither link beside Done nor the line below
+    // the window; on a phone it stands where Done stood, over no field or
+    // label.
+    for (const width of [1366, 800]) {
+      await page.setViewport({ width, height: 768 });
+      assert.deepEqual(await covered(page, 'failure'), [], `${width} px wide`);
+    }
     await page.setViewport(phone(360, 740, 1));
     assert.deepEqual(await covered(page, 'failure'), []);
     await page.close();
@@ -413,6 +419,28 @@ describe('the window as designed', () => {
     const memo = await (await page.$('#Form2-Memo1')).boundingBox();
     assert.deepEqual([memo.width, memo.height], [473, 305]);
     await page.close();
+  });
+
+  test('a field\'s tip covers no control, nor the line below the window on opening a page or its link', async () => {
+    for (const width of [1366, 800]) {
+      const page = await openPage(browser, server.url, { width, height: 768 });
+      const seen = [];
+      // Tab walks the fields; each tip shown is checked where it stands.
+      for (let step = 0; step < 12; step += 1) {
+        await page.keyboard.press('Tab');
+        const tip = await page.evaluate(() => document.querySelector('.tip:not([hidden])')?.id);
+        if (!tip) continue;
+        seen.push(tip);
+        assert.deepEqual(await covered(page, tip), [], `${width} px wide: ${tip}`);
+      }
+      assert.ok(seen.length >= 5, `${width} px wide: tips shown ${seen}`);
+      // Put away, the line takes its place again under the window.
+      await page.keyboard.press('Escape');
+      const gap = await page.evaluate(() => document.getElementById('opener').getBoundingClientRect().top
+        - document.getElementById('Form1').getBoundingClientRect().bottom);
+      assert.ok(gap >= 0 && gap <= 32, `${width} px wide: the line ${gap} px below the window`);
+      await page.close();
+    }
   });
 
   test('fonts, colours and tips follow the definitions', async () => {
