@@ -790,6 +790,7 @@ def write_worker(out):
         worker = f.read()
     worker = worker.replace("'@CACHE@'", json.dumps('korvena-' + folder_digest(out)))
     worker = worker.replace("['@SHELL@']", json.dumps(SHELL))
+    worker = worker.replace("['@HELP@']", json.dumps(sorted(f for f in site_files(out) if f.startswith('help/'))))
     worker = worker.replace("['@PICTURES@']", json.dumps(
         [[files[d] for d in sorted(files, key=float)] for files in PICTURES.values()]))
     write(os.path.join(out, 'sw.js'), worker)

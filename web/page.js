@@ -495,6 +495,11 @@ if ('serviceWorker' in navigator) {
     .then((registration) => {
       const pictures = [...document.images].map((image) => image.currentSrc).filter(Boolean);
       registration.active?.postMessage({ keep: pictures });
+      // The help page, on a visit after the first (which stays light), once
+      // the page has nothing else to do; and as the page is installed.
+      const keepHelp = () => registration.active?.postMessage({ help: true });
+      if (controlled) (window.requestIdleCallback ?? setTimeout)(keepHelp);
+      window.addEventListener('appinstalled', keepHelp);
     })
     .catch(() => {});
   // A new build's worker, taken in another tab, takes over a page the old

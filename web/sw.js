@@ -18,6 +18,10 @@ const OWN = (key) => key.startsWith('korvena-') && key.endsWith(` ${self.registr
 const SHELL = ['@SHELL@'];
 // Each picture's files, one for each density.
 const PICTURES = ['@PICTURES@'];
+// The help page and its pictures: kept on a later visit, or as the page is
+// installed, so that its links work offline without the first visit
+// downloading them.
+const HELP = ['@HELP@'];
 
 const revalidated = (request) => new Request(request, { cache: 'no-cache' });
 const here = (url) => new URL(url, self.registration.scope).href;
@@ -66,7 +70,8 @@ self.addEventListener('message', (event) => {
     event.waitUntil(self.skipWaiting());
     return;
   }
-  const urls = (event.data?.keep ?? []).filter((url) => typeof url === 'string' && ours(here(url)));
+  const urls = [...(event.data?.keep ?? []), ...(event.data?.help ? HELP : [])]
+    .filter((url) => typeof url === 'string' && ours(here(url)));
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     const missing = [];
     for (const url of urls) if (!(await cache.match(url, { ignoreSearch: true }))) missing.push(url);

@@ -119,6 +119,23 @@ test('after one visit on a dense screen, the server gone: its pictures, the help
   }
 });
 
+test('a later visit keeps the help page unread, so that its link works with the server gone', { timeout: 60000 }, async () => {
+  const server = await serve();
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await stored(page, 'the worker keeps what the first visit used', ['./', 'composer.wasm', 'help/banner.jpg']);
+  await page.reload({ waitUntil: 'load' });
+  await stored(page, 'the worker keeps the help page on a later visit', ['help/index.html', 'help/form1.png']);
+  await server.close();
+  const help = await browser.newPage();
+  await help.goto(await page.$eval('#Label11', (link) => link.href), { waitUntil: 'load' });
+  assert.match(await help.title(), /помощ/);
+  await until(help, 'the help page\'s pictures have loaded', () => [...document.images].every((i) => i.complete));
+  assert.deepEqual(await help.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.src)), []);
+  await help.close();
+  await page.close();
+});
+
 // A copy of the site as a plain host has it after a month: files a month old,
 // served with no Cache-Control (heuristically fresh for days).
 function monthOldCopy() {
@@ -327,6 +344,7 @@ test('a first visit from a plain server fetches each file once, within 100 KB gz
   }).reduce((a, b) => a + b, 0);
   assert.ok(gzipped <= 100000, `${gzipped} B gzipped in ${sent.length} files: ${sent.join(' ')}`);
   assert.ok(!sent.some((f) => /banner\.jpg|done\.jpg|@1\.5x/.test(f)), `pictures of another density: ${sent.join(' ')}`);
+  assert.ok(!sent.some((f) => /help\/index\.html|form1\.png/.test(f)), `the help page, unread: ${sent.join(' ')}`);
   await dense.close();
 });
 
