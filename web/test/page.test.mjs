@@ -655,8 +655,8 @@ describe('the window as designed', () => {
       const page = await openPage(browser, server.url, screen);
       const [link, text, scrollWidth] = await page.evaluate(() => {
         const r = document.getElementById('open-link').getBoundingClientRect();
-        return [{ width: r.width, height: r.height, right: r.right }, document.getElementById('opener').innerText,
-          document.documentElement.scrollWidth];
+        return [{ width: r.width, height: r.height, right: r.right },
+          document.getElementById('opener').innerText.replace(/\s+/g, ' '), document.documentElement.scrollWidth];
       });
       assert.ok(scrollWidth <= screen.width, `${where}: the page is ${scrollWidth} px wide`);
       if (finger) {
