@@ -49,7 +49,7 @@ void TForm1::FormKeyOpen() {
                         [this](const QString& path) { OpenPage(path); });
 }
 
-void TForm1::OpenPage(const QString& path) {
+void TForm1::OpenPage(const QString& path, int othersNotRead) {
 #if KORVENA_READER
     if (reading_.Busy()) {
         plat::ShowMessage(
@@ -61,17 +61,19 @@ void TForm1::OpenPage(const QString& path) {
     korvena::TPageReading failed;
     failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
                                                  QFileInfo(path).fileName().toStdString());
-    reading_.Run<korvena::TPageReading>([path] { return ReadPageFile(path); },
-                                        [this](const korvena::TPageReading& r) { ShowReading(r); },
-                                        std::move(failed));
+    reading_.Run<korvena::TPageReading>(
+        [path] { return ReadPageFile(path); },
+        [this, othersNotRead](const korvena::TPageReading& r) { ShowReading(r, othersNotRead); },
+        std::move(failed));
 #else
     Q_UNUSED(path)
+    Q_UNUSED(othersNotRead)
 #endif
 }
 
 // All eight fields or none: a failed read leaves what the user had, and a
 // field the user changed while the read ran keeps the change.
-void TForm1::ShowReading(const korvena::TPageReading& reading) {
+void TForm1::ShowReading(const korvena::TPageReading& reading, int othersNotRead) {
     unsetCursor();
     std::string message = reading.Message;
     if (reading.Read) {
@@ -85,6 +87,7 @@ void TForm1::ShowReading(const korvena::TPageReading& reading) {
         message += korvena::KeptTypingNote(kept);
         emit PageRead();
     }
+    message += korvena::OthersNotReadNote(othersNotRead);
     plat::ShowMessage(this, QString::fromStdString(message), !reading.Read);
 }
 

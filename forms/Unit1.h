@@ -23,8 +23,9 @@ class TForm1 : public plat::Form {
     ~TForm1() override;
 
     // Reads the page at `path` (off this thread) and, when it reads, puts
-    // its values into the fields; says in a message what it did.
-    void OpenPage(const QString& path);
+    // its values into the fields; says in a message what it did, and that
+    // `othersNotRead` files dropped with it were not read.
+    void OpenPage(const QString& path, int othersNotRead = 0);
     // Ctrl+O: asks which page to read, then reads it.
     void FormKeyOpen();
 
@@ -46,7 +47,7 @@ class TForm1 : public plat::Form {
     void FormMouseMove();
     void Label11Click();
     void Label12Click();
-    void ShowReading(const korvena::TPageReading& reading);
+    void ShowReading(const korvena::TPageReading& reading, int othersNotRead);
     void FormUndo();
     korvena::TTagRequest Fields() const;
     void SetFields(const korvena::TTagRequest& request);

@@ -46,6 +46,13 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+void Form::AcceptFiles() {
+    setAcceptDrops(true);
+    // The fields take drops of their own (text, and a file's address as
+    // text): a file must reach the window first.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
 static QString FirstLocalFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) return url.toLocalFile();
@@ -53,9 +60,25 @@ static QString FirstLocalFile(const QMimeData* data) {
     return {};
 }
 
-void Form::dragEnterEvent(QDragEnterEvent* event) {
-    if (!FirstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+// Addresses (files or web links) are the window's to take or refuse; a drag
+// of bare text is the field's.
+bool Form::TakeFileDrag(QEvent* event) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drag->mimeData();
+    if (!data->hasUrls()) return false;
+    const QString path = FirstLocalFile(data);
+    if (path.isEmpty()) {
+        drag->ignore();
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (event->type() == QEvent::Drop) emit fileDropped(path, int(data->urls().size()) - 1);
+    return true;
 }
+
+void Form::dragEnterEvent(QDragEnterEvent* event) { TakeFileDrag(event); }
+
+void Form::dragMoveEvent(QDragMoveEvent* event) { TakeFileDrag(event); }
 
 void Form::AcceptUndo(bool on) {
     // Keys go to the focused control, which takes Ctrl+Z as its own before
@@ -73,9 +96,17 @@ static bool HasOwnUndo(QObject* control) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this) {
-        return false;
+    // Watching the application too (AcceptUndo), it sees other windows' events.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return TakeFileDrag(event);
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
     }
     if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) || HasOwnUndo(watched))
         return false;
@@ -83,11 +114,6 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void Form::dropEvent(QDropEvent* event) {
-    const QString path = FirstLocalFile(event->mimeData());
-    if (path.isEmpty()) return;
-    event->acceptProposedAction();
-    emit fileDropped(path);
-}
+void Form::dropEvent(QDropEvent* event) { TakeFileDrag(event); }
 
 }  // namespace plat

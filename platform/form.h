@@ -74,8 +74,9 @@ class Form : public QWidget, public Designed {
     // pointer of their own keep it.
     void SetPointer(Qt::CursorShape shape) { setCursor(shape); }
 
-    // Files dropped onto the window arrive through fileDropped.
-    void AcceptFiles() { setAcceptDrops(true); }
+    // Files dropped anywhere on the window, its text fields too, arrive
+    // through fileDropped; text dragged into a field still goes in as text.
+    void AcceptFiles();
 
     // While on, Ctrl+Z in the window goes to undoAsked whenever the focused
     // control has nothing of its own to undo: one step of the window's own,
@@ -84,8 +85,9 @@ class Form : public QWidget, public Designed {
 
   signals:
     void mouseMove();
-    // The first local file of a drop.
-    void fileDropped(const QString& path);
+    // The first local file of a drop, and how many other addresses came
+    // with it, left unread.
+    void fileDropped(const QString& path, int othersNotRead);
     void undoAsked();
 
   protected:
@@ -95,6 +97,7 @@ class Form : public QWidget, public Designed {
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
@@ -108,6 +111,9 @@ class Form : public QWidget, public Designed {
     // from the screen's, where the screen is scaled by a fraction.
     QSize FittingOuterSize(QSize outer) const;
     void KeepInWorkArea();
+    // A drag event of files on the window or one of its fields: taken
+    // here, so that no field types the files' addresses.
+    bool TakeFileDrag(QEvent* event);
 
     QSize outerMinimum_;
     QSize fixedClient_;

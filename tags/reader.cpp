@@ -671,6 +671,14 @@ std::string KeptTypingNote(const std::vector<std::string>& kept) {
            " написаното от вас, докато страницата се четеше.";
 }
 
+std::string OthersNotReadNote(int others) {
+    if (others <= 0) return {};
+    return (others == 1
+                ? std::string{" Другият пуснат файл не беше прочетен"}
+                : " Другите " + std::to_string(others) + " пуснати файла не бяха прочетени") +
+           ": чете се по една страница.";
+}
+
 std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
     const std::string file = name.empty() ? std::string{"Файлът"} : "Файлът " + Quoted(name);
     switch (failure) {

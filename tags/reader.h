@@ -44,6 +44,10 @@ TTagRequest MergeFields(const TTagRequest& base, const TTagRequest& mine, const 
 // The sentence a read's message ends with when fields kept the user's typing.
 std::string KeptTypingNote(const std::vector<std::string>& kept);
 
+// The sentence a read's message ends with when more than one file was
+// dropped: `others` of them were left unread.
+std::string OthersNotReadNote(int others);
+
 // One META element's attributes, as the parser gives them.
 struct TMetaElement {
     std::string Name, HttpEquiv, Content, Charset;

@@ -24,6 +24,7 @@
 #endif
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,14 @@ class FormsTest : public QObject {
     void readIsUndoneInOneStepAndTypingDuringItWins();
     void badFileDroppedOnFilledWindowKeepsAllEight_data();
     void badFileDroppedOnFilledWindowKeepsAllEight();
+    void pageDroppedOnAnyPartIsReadIntoAllEight_data();
+    void pageDroppedOnAnyPartIsReadIntoAllEight();
+    void textDraggedIntoAFieldGoesInAsText_data();
+    void textDraggedIntoAFieldGoesInAsText();
+    void severalFilesReadTheFirstAndSayHowManyWereNot_data();
+    void severalFilesReadTheFirstAndSayHowManyWereNot();
+    void webLinkIsNotTakenAnywhere_data();
+    void webLinkIsNotTakenAnywhere();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -196,6 +205,25 @@ class FormsTest : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Form1, &drop);
+    }
+    // A drag let go over the middle of `control`, delivered as Qt delivers
+    // it: to the widget there that takes drops, or its nearest parent that
+    // does. Whether the window would take it; it is let go only then.
+    bool DragOnto(QWidget* control, const QMimeData& data) {
+        const QPoint at = control->mapTo(Form1, control->rect().center());
+        QWidget* target = Form1->childAt(at);
+        if (target == nullptr) target = Form1;
+        while (!target->acceptDrops() && target != Form1) target = target->parentWidget();
+        const QPoint local = target->mapFrom(Form1, at);
+        QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted()) return false;
+        QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
     }
     void ClickDone() {
         auto* done = Find<plat::Image>(Form1, "Image2");
@@ -1214,6 +1242,130 @@ void FormsTest::badFileDroppedOnFilledWindowKeepsAllEight() {
     PageMessage(Form1, message);
     if (QTest::currentTestFailed()) return;
     QVERIFY2(message.contains(said), qPrintable(message));
+    QCOMPARE(Fields(), typed);
+}
+
+// Addresses as a file manager or a browser offers them: as a list, and as
+// text for programs that take only text (which a field would type in).
+static std::unique_ptr<QMimeData> FileDrag(const QList<QUrl>& urls) {
+    auto data = std::make_unique<QMimeData>();
+    QStringList text;
+    for (const QUrl& url : urls) text.append(url.toString());
+    data->setText(text.join(QLatin1Char('\n')));
+    data->setUrls(urls);
+    return data;
+}
+
+// The seven fields and the banner, each a place a page may be let go on.
+static void AddDropPlaces() {
+    QTest::addColumn<QString>("control");
+    for (const char* control :
+         {"ComboBox2", "Edit3", "Memo1", "ComboBox1", "ComboBox3", "Edit4", "Edit1", "Image1"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+static const QByteArray kDroppedPage(
+    "<html><head><meta charset=utf-8><meta name=Author content='\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD'>"
+    "<meta name=keywords content='стари,думи'></head><body></body></html>");
+
+void FormsTest::pageDroppedOnAnyPartIsReadIntoAllEight_data() { AddDropPlaces(); }
+
+void FormsTest::pageDroppedOnAnyPartIsReadIntoAllEight() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QFETCH(QString, control);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("страница.html"));
+    Write(path, kDroppedPage);
+    ShowInput();
+    FillAll();
+    QVERIFY(DragOnto(Find<QWidget>(Form1, qPrintable(control)),
+                     *FileDrag({QUrl::fromLocalFile(path)})));
+    QString said;
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("„страница.html“")), qPrintable(said));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Иван"));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->text(), QStringLiteral("стари,думи"));
+    for (const QString& field : Fields())
+        QVERIFY2(!field.contains(QStringLiteral("file:")), qPrintable(field));
+    for (auto* box : Form1->findChildren<plat::ComboBox*>())
+        QVERIFY2(!box->currentText().contains(QStringLiteral("file:")),
+                 qPrintable(box->currentText()));
+}
+
+void FormsTest::textDraggedIntoAFieldGoesInAsText_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* control : {"Edit1", "Edit3", "Edit4", "Memo1"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+void FormsTest::textDraggedIntoAFieldGoesInAsText() {
+    QFETCH(QString, control);
+    ShowInput();
+    QMimeData data;
+    data.setText(QStringLiteral("влачено"));
+    QVERIFY(DragOnto(Find<QWidget>(Form1, qPrintable(control)), data));
+    const QStringList fields = Fields();
+    QVERIFY2(std::any_of(fields.begin(), fields.end(),
+                         [](const QString& f) { return f.contains(QStringLiteral("влачено")); }),
+             qPrintable(fields.join(QLatin1Char('|'))));
+    QVERIFY(Form1->findChild<QMessageBox*>(QStringLiteral("PageMessage")) == nullptr);
+}
+
+// What was dropped besides the page, and what the message says of it.
+void FormsTest::severalFilesReadTheFirstAndSayHowManyWereNot_data() {
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one more") << QStringList{QStringLiteral("втора.html")}
+                              << QStringLiteral("Другият пуснат файл не беше прочетен");
+    QTest::newRow("three more") << QStringList{QStringLiteral("втора.html"),
+                                               QStringLiteral("трета.htm"),
+                                               QStringLiteral("снимка.png")}
+                                << QStringLiteral("Другите 3 пуснати файла не бяха прочетени");
+    QTest::newRow("a web link before it") << QStringList{QStringLiteral("https://example.org/")}
+                                          << QStringLiteral("Другият пуснат файл не беше прочетен");
+}
+
+void FormsTest::severalFilesReadTheFirstAndSayHowManyWereNot() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QFETCH(QStringList, others);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("първа.html"));
+    Write(first, kDroppedPage);
+    QList<QUrl> urls{QUrl::fromLocalFile(first)};
+    for (const QString& other : others) {
+        if (other.startsWith(QLatin1String("https:"))) {
+            urls.prepend(QUrl(other));
+            continue;
+        }
+        Write(dir.filePath(other), "<meta name=Author content=other>");
+        urls.append(QUrl::fromLocalFile(dir.filePath(other)));
+    }
+    ShowInput();
+    FillAll();
+    QVERIFY(DragOnto(Find<QWidget>(Form1, "Edit4"), *FileDrag(urls)));
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(QStringLiteral("„първа.html“")) && message.contains(said),
+             qPrintable(message));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Иван"));
+}
+
+void FormsTest::webLinkIsNotTakenAnywhere_data() { AddDropPlaces(); }
+
+void FormsTest::webLinkIsNotTakenAnywhere() {
+    QFETCH(QString, control);
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    const auto link = FileDrag({QUrl(QStringLiteral("https://example.org/страница.html"))});
+    QVERIFY(!DragOnto(Find<QWidget>(Form1, qPrintable(control)), *link));
     QCOMPARE(Fields(), typed);
 }
 
