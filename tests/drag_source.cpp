@@ -28,12 +28,14 @@ class Source : public QWidget {
         drag->setMimeData(data);
         // The title tells the test how far the drag is: under way (the
         // first turn of the drag's own loop), then taken by a window that
-        // would accept the drop.
+        // would accept the drop, and over.
         QTimer::singleShot(0, this, [this] { setWindowTitle(QStringLiteral("drag source: dragging")); });
         connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
             if (action != Qt::IgnoreAction) setWindowTitle(QStringLiteral("drag source: accepted"));
         });
         drag->exec(Qt::CopyAction);
+        // Ready for the next drag.
+        setWindowTitle(QStringLiteral("drag source"));
     }
 
   private:

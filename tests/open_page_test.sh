@@ -42,32 +42,41 @@ fail() {
 name=$(program_name "$exe")
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear"
+# The message box bears the program's name too: the second such window.
+boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
+# Waits for the message of a read and closes it.
+close_message() {
+  wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
+    fail "no message after reading the page$1"
+  box=$(boxes | head -n 1)
+  xdotool windowactivate --sync "$box"
+  xdotool key Return
+  wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the message stayed"
+}
 if [ -n "$drag" ]; then
   "$drag" "$work/$page" >>"$work/log" 2>&1 &
   source=$(find_window '^drag source$' || true)
   [ -n "$source" ] || fail "the drag source did not appear"
   read -r sx sy < <(client_origin "$source")
   read -r ix iy < <(client_origin "$input")
-  # Let go over the banner: a text box would take the drop as text.
-  read -r bx by < <(control_middle Image1)
-  xdotool mousemove $((sx + 80)) $((sy + 50)) mousedown 1
-  find_window '^drag source: dragging$' >/dev/null || fail "the drag did not start"
-  # A few steps reach the window; the button is let go once it would take the drop.
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((sx + 80 + (ix + bx - sx - 80) * step / 8)) $((sy + 50 + (iy + by - sy - 50) * step / 8))
+  # Let go over a text box, the memo, and the banner: a text box would type
+  # a file's address unless the window takes the drop first.
+  for control in Edit1 Memo1 Image1; do
+    find_window '^drag source$' >/dev/null || fail "the drag source is not ready"
+    read -r bx by < <(control_middle "$control")
+    xdotool mousemove $((sx + 80)) $((sy + 50)) mousedown 1
+    find_window '^drag source: dragging$' >/dev/null || fail "the drag did not start"
+    # A few steps reach the window; the button is let go once it would take the drop.
+    for step in 1 2 3 4 5 6 7 8; do
+      xdotool mousemove $((sx + 80 + (ix + bx - sx - 80) * step / 8)) $((sy + 50 + (iy + by - sy - 50) * step / 8))
+    done
+    find_window '^drag source: accepted$' >/dev/null || fail "the window would not take the page on $control"
+    xdotool mouseup 1
+    close_message " dropped on $control"
   done
-  find_window '^drag source: accepted$' >/dev/null || fail "the window would not take the page"
-  xdotool mouseup 1
+else
+  close_message ""
 fi
-# The message box bears the program's name too: the second such window.
-boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
-wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
-  fail "no message after reading the page"
-box=$(boxes | head -n 1)
-xdotool windowactivate --sync "$box"
-xdotool key Return
-wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the message stayed"
-
 xdotool windowactivate --sync "$input"
 read -r ox oy < <(client_origin "$input")
 read -r done_x done_y < <(control_middle Image2)
