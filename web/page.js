@@ -364,13 +364,28 @@ function undoRead() {
 }
 
 const FOLDER = 1;
-document.addEventListener('dragover', (event) => {
-  if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
-});
+// Files are the page's wherever they are let go, the fields too: the
+// browser would otherwise type a file's name into a field, or open the file
+// in place of the page. Addresses with no file (a web link) are refused
+// everywhere; bare text still goes into the field it is dragged to.
+const dragKind = (event) => {
+  const types = event.dataTransfer?.types ?? [];
+  if (types.includes('Files')) return 'files';
+  return types.includes('text/uri-list') ? 'link' : 'text';
+};
+for (const type of ['dragenter', 'dragover']) {
+  document.addEventListener(type, (event) => {
+    const kind = dragKind(event);
+    if (kind === 'text') return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = kind === 'files' ? 'copy' : 'none';
+  }, true);
+}
 document.addEventListener('drop', (event) => {
-  const item = [...(event.dataTransfer?.items ?? [])].find((i) => i.kind === 'file');
-  if (!item) return;
+  if (dragKind(event) === 'text') return;
   event.preventDefault();
+  const item = [...event.dataTransfer.items].find((i) => i.kind === 'file');
+  if (!item) return;
   const file = item.getAsFile();
   if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: FOLDER, name: file?.name ?? '' });
   else if (file) askReader({ file });

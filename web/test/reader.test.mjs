@@ -45,6 +45,27 @@ const drop = (page, bytes, name) => page.evaluate((data, fileName) => {
   }
 }, [...bytes], name);
 
+// What a drag of these items over the middle of a control leaves: whether
+// the page took the drop from the browser, and the effect it offers.
+const dragOnto = (page, id, items) => page.evaluate((controlId, list) => {
+  const transfer = new DataTransfer();
+  for (const [kind, value, name] of list) {
+    if (kind === 'file') transfer.items.add(new File([new Uint8Array(value)], name, { type: 'text/html' }));
+    else transfer.items.add(value, kind);
+  }
+  const control = document.getElementById(controlId);
+  const box = control.getBoundingClientRect();
+  const at = { clientX: box.x + box.width / 2, clientY: box.y + box.height / 2 };
+  const target = document.elementFromPoint(at.clientX, at.clientY);
+  const seen = {};
+  for (const type of ['dragenter', 'dragover', 'drop']) {
+    const event = new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true, ...at });
+    target.dispatchEvent(event);
+    seen[type] = { taken: event.defaultPrevented, effect: transfer.dropEffect };
+  }
+  return seen;
+}, id, items);
+
 const fields = (page) => page.evaluate(() => Object.fromEntries(
   [...document.querySelectorAll('#Form1 [data-field]')].map((c) => [c.id, c.value])));
 const read = (page, outcome) => until(page, `the page is ${outcome}`,
@@ -86,6 +107,23 @@ describe('opening a page', () => {
       assert.ok(text.includes(said), text);
       assert.deepEqual(await fields(page), before);
       await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+    }
+    await page.close();
+  });
+
+  test('a page dropped on any field is read there, and a web link is taken nowhere', async () => {
+    const page = await openPage(browser, server.url);
+    for (const id of ['ComboBox2', 'Edit3', 'Memo1', 'ComboBox1', 'ComboBox3', 'Edit4', 'Edit1', 'Image1']) {
+      const link = await dragOnto(page, id, [['text/uri-list', 'https://example.org/'],
+        ['text/plain', 'https://example.org/']]);
+      assert.deepEqual([link.dragover.taken, link.dragover.effect], [true, 'none'], `a link over ${id}`);
+      await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+      const seen = await dragOnto(page, id, [['file', [...oldPage], 'стара.html']]);
+      assert.ok(seen.drop.taken, `the browser kept a file dropped on ${id}`);
+      await read(page, 'read');
+      const now = await fields(page);
+      assert.equal(now.Edit1, 'Иван', id);
+      assert.ok(!Object.values(now).some((v) => v.includes('стара.html')), `${id}: ${JSON.stringify(now)}`);
     }
     await page.close();
   });
