@@ -9,7 +9,9 @@
 # settings. So nothing of the caller's session (its bus, or the lack of one,
 # its display, its Qt or font settings) can change a result, nor the fonts
 # the machine has: fontconfig sees only the stand-in fonts. Does nothing
-# when already inside one.
+# when already inside one. The display number is sought from a random
+# start: servers started at once (CI's lanes, ctest -j) all sought the
+# lowest free one and took it from each other ("server already running").
 in_xvfb() {
   [ -n "${KORVENA_IN_XVFB:-}" ] && return 0
   local size=${KORVENA_SCREEN:-1024x768}
@@ -27,7 +29,7 @@ in_xvfb() {
   env -i "${keep[@]}" PATH="$PATH" HOME="$desk/home" USER="$(id -un)" LOGNAME="$(id -un)" \
     LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$desk/runtime" KORVENA_IN_XVFB=1 \
     FONTCONFIG_FILE="$desk/fonts/fonts.conf" \
-    xvfb-run -a -s "-screen 0 ${size}x24 -noreset" dbus-run-session -- "$@" || rc=$?
+    xvfb-run -a -n "$((100 + RANDOM % 20000))" -s "-screen 0 ${size}x24 -noreset" dbus-run-session -- "$@" || rc=$?
   exit "$rc"
 }
 
