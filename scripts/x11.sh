@@ -157,6 +157,18 @@ require_tools() {
   done
 }
 
+# Waits for a message box of the program whose windows are named $1 (the
+# box bears the name too), beside its input window $2, and closes it with
+# Return. Fails with 1 when none comes, with 2 when it stays.
+close_program_message() {
+  local box
+  wait_for sh -c "xdotool search --onlyvisible --name '^$1\$' 2>/dev/null | grep -qvx $2" || return 1
+  box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$2" | head -n 1)
+  xdotool windowactivate --sync "$box"
+  xdotool key Return
+  wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || return 2
+}
+
 # Sets $work to a scratch folder of the caller's, removed on exit together
 # with the programs the caller started in the background.
 make_scratch() {

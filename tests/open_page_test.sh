@@ -42,16 +42,12 @@ fail() {
 name=$(program_name "$exe")
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear"
-# The message box bears the program's name too: the second such window.
-boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
 # Waits for the message of a read and closes it.
 close_message() {
-  wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
-    fail "no message after reading the page$1"
-  box=$(boxes | head -n 1)
-  xdotool windowactivate --sync "$box"
-  xdotool key Return
-  wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the message stayed"
+  close_program_message "$name" "$input" || case $? in
+    1) fail "no message after reading the page$1" ;;
+    *) fail "the message stayed" ;;
+  esac
 }
 if [ -n "$drag" ]; then
   "$drag" "$work/$page" >>"$work/log" 2>&1 &

@@ -28,14 +28,10 @@ fail() {
 name=$(program_name "$exe")
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear"
-# The message box bears the program's name too: the second such window.
-boxes() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$input" || true; }
-wait_for sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | grep -vx $input)\" ]" ||
-  fail "no message about the pipe"
-box=$(boxes | head -n 1)
-xdotool windowactivate --sync "$box"
-xdotool key Return
-wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the message stayed"
+close_program_message "$name" "$input" || case $? in
+  1) fail "no message about the pipe" ;;
+  *) fail "the message stayed" ;;
+esac
 wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"
 echo "open pipe: 1 passed, 0 failed"
