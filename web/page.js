@@ -384,11 +384,14 @@ for (const type of ['dragenter', 'dragover']) {
 document.addEventListener('drop', (event) => {
   if (dragKind(event) === 'text') return;
   event.preventDefault();
-  const item = [...event.dataTransfer.items].find((i) => i.kind === 'file');
+  // One page at a time: the first file is read, the others are said.
+  const items = [...event.dataTransfer.items].filter((i) => i.kind === 'file');
+  const [item] = items;
   if (!item) return;
   const file = item.getAsFile();
-  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: FOLDER, name: file?.name ?? '' });
-  else if (file) askReader({ file });
+  const others = items.length - 1;
+  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: FOLDER, name: file?.name ?? '', others });
+  else if (file) askReader({ file, others });
 });
 const picker = $('open-file');
 picker.addEventListener('change', () => {

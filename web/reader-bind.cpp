@@ -73,5 +73,6 @@ EMSCRIPTEN_BINDINGS(korvena_reader) {
     emscripten::function("ReadPage", &ReadPageBytes);
     emscripten::function("ReadMetas", &ReadMetaBytes);
     emscripten::function("FileFailureMessage", &FileFailure);
+    emscripten::function("OthersNotReadNote", &korvena::OthersNotReadNote);
     emscripten::constant("PageLimit", static_cast<double>(korvena::kPageLimit));
 }

@@ -3,7 +3,8 @@
 // The page reader (tags/, compiled) off the page's thread, so that reading
 // a big page never stops the page. Started when a page is first opened.
 // Asked {file}, it answers {read, message, request}; asked {failure, name},
-// the message for a file that could not even be handed over. Every question
+// the message for a file that could not even be handed over. With others,
+// the number of files dropped beside it, the message says they were not read. Every question
 // gets an answer: a page waiting for one that never comes opens nothing more.
 import createReader from './reader.js';
 
@@ -46,6 +47,8 @@ self.addEventListener('message', async (event) => {
   let reply;
   try {
     reply = await answer(event.data ?? {});
+    const others = Number(event.data?.others) || 0;
+    if (others > 0) reply.message += (await reader).OthersNotReadNote(others);
   } catch {
     // A reader that failed to load, or stopped inside (a compiled module
     // that aborts is dead): the next question loads it afresh.

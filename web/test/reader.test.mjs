@@ -128,6 +128,19 @@ describe('opening a page', () => {
     await page.close();
   });
 
+  test('of several files dropped the first is read, and the message says the others were not', async () => {
+    const page = await openPage(browser, server.url);
+    const seen = await dragOnto(page, 'Edit3', [['file', [...oldPage], 'стара.html'],
+      ['file', [...oldPage], 'втора.html'], ['file', [...oldPage], 'трета.html']]);
+    assert.ok(seen.drop.taken);
+    await read(page, 'read');
+    const said = await page.$eval('#reading span', (s) => s.textContent);
+    assert.match(said, /„стара\.html“/);
+    assert.ok(said.includes('Другите 2 пуснати файла не бяха прочетени'), said);
+    assert.equal((await fields(page)).Edit1, 'Иван');
+    await page.close();
+  });
+
   test('Ctrl+O opens the file picker; the page picked fills the fields', { skip: lacks('cdp') }, async () => {
     const page = await openPage(browser, server.url);
     const file = path.join(process.env.TMPDIR || '/tmp', `korvena-old-${process.pid}.html`);
