@@ -377,12 +377,11 @@ std::string Directives(std::string_view value) {
 }
 
 int EntryIndex(TChoiceList list, std::string_view value) {
-    const bool directives = list.data() != CharsetList.data();
-    const std::string wanted = directives ? Directives(value) : std::string{Trimmed(value)};
+    // A charset label has no commas: the same rule reads it as one
+    // directive, blanks trimmed and case folded.
+    const std::string wanted = Directives(value);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string entry = EntryValue(list, static_cast<int>(i));
-        if (directives ? Directives(entry) == wanted : SameAscii(entry, wanted))
-            return static_cast<int>(i);
+        if (Directives(EntryValue(list, static_cast<int>(i))) == wanted) return static_cast<int>(i);
     }
     return -1;
 }
