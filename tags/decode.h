@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// Bytes to text as browsers decode them, by the page's encoding.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvena {
+
+bool IsUtf8(std::string_view bytes);
+
+// `bytes` as UTF-8 text when read in `encoding` (a WHATWG name), each broken
+// character as U+FFFD and counted in `replaced`; nothing for an encoding
+// the reader does not read.
+std::optional<std::string> Decode(std::string_view encoding, std::string_view bytes,
+                                  std::size_t& replaced);
+
+}  // namespace korvena

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+#include "tags/parse.h"
+
+#include <optional>
+#include <string>
+
+#include "tags/decode.h"
+#include "tags/prescan.h"
+
+namespace korvena {
+
+using TMeta = TMetaElement;
+
+std::vector<TMeta> MetaElements(const GumboNode* root) {
+    std::vector<TMeta> metas;
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) continue;
+        const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                                                        : &node->v.element.children;
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_META && element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+                TMeta meta;
+                for (unsigned i = 0; i < element.attributes.length; ++i) {
+                    const auto* attribute =
+                        static_cast<const GumboAttribute*>(element.attributes.data[i]);
+                    const std::string_view name = attribute->name;
+                    const std::string_view value = attribute->value;
+                    if (name == "name") meta.Name = value;
+                    if (name == "http-equiv") meta.HttpEquiv = value;
+                    if (name == "content") meta.Content = value, meta.HasContent = true;
+                    if (name == "charset") meta.Charset = value, meta.HasCharset = true;
+                }
+                metas.push_back(meta);
+            }
+        }
+        for (unsigned i = children->length; i-- > 0;) {
+            stack.push_back(static_cast<const GumboNode*>(children->data[i]));
+        }
+    }
+    return metas;
+}
+
+namespace {
+
+// Appended to the text, this comes out of the parser as a comment of its own
+// at that place only when the tokenizer had finished every tag there. Where
+// the text ends inside a tag, a value or a comment, the parser takes it
+// into that instead; after a <plaintext> all is text.
+constexpr std::string_view kEndProbe = "<!--korvena-->";
+
+bool EndsBetweenTags(const GumboNode* root, std::size_t probeAt) {
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        if (node->type == GUMBO_NODE_COMMENT && node->v.text.start_pos.offset == probeAt)
+            return true;
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children = &node->v.document.children;
+        } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_PLAINTEXT && element.tag_namespace == GUMBO_NAMESPACE_HTML)
+                return true;
+            children = &element.children;
+        }
+        if (children == nullptr) continue;
+        for (unsigned i = 0; i < children->length; ++i) {
+            stack.push_back(static_cast<const GumboNode*>(children->data[i]));
+        }
+    }
+    return false;
+}
+
+std::optional<std::string_view> PictureKind(std::string_view bytes) {
+    // A file may end before the place a signature is looked for.
+    const auto holds = [&](std::size_t at, std::string_view magic) {
+        return bytes.size() >= at + magic.size() && bytes.substr(at, magic.size()) == magic;
+    };
+    if (holds(0, "\x89PNG")) return "PNG";
+    if (holds(0, "\xFF\xD8\xFF")) return "JPEG";
+    if (holds(0, "GIF8")) return "GIF";
+    if (holds(0, "RIFF") && holds(8, "WEBP")) return "WebP";
+    if (holds(0, "BM")) return "BMP";
+    return std::nullopt;
+}
+
+}  // namespace
+
+TPageMetas ReadMetas(std::string_view bytes) {
+    TPageMetas page;
+    if (bytes.empty()) {
+        page.Refusal = "Файлът е празен: в него няма страница.";
+        return page;
+    }
+    if (bytes.size() > kPageLimit) {
+        page.Refusal = FileFailureMessage(TFileFailure::TooLarge, {});
+        return page;
+    }
+    if (const auto picture = PictureKind(bytes)) {
+        page.Refusal = "Това е картина (" + std::string{*picture} + "), а не HTML страница.";
+        return page;
+    }
+
+    // A byte-order mark wins, then the page's own declaration, then UTF-8 if
+    // the bytes are valid UTF-8, else what browsers fall back to for Bulgarian.
+    std::string& encoding = page.Encoding;
+    std::string_view body = bytes;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        encoding = "utf-8", body.remove_prefix(3);
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        encoding = "utf-16be", body.remove_prefix(2);
+    } else if (bytes.starts_with("\xFF\xFE")) {
+        encoding = "utf-16le", body.remove_prefix(2);
+    } else {
+        encoding = Prescan(bytes);
+        if (encoding.empty()) encoding = IsUtf8(bytes) ? "utf-8" : "windows-1251";
+    }
+
+    std::optional<std::string> decoded = Decode(encoding, body, page.Replaced);
+    if (!decoded) {
+        page.Refusal = "Страницата е в кодиране " + encoding + ", което Корвена не чете.";
+        return page;
+    }
+    std::string& text = *decoded;
+    if (text.find('\0') != std::string::npos) {
+        page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
+        return page;
+    }
+    const std::size_t probeAt = text.size();
+    text += kEndProbe;
+    {
+        const TParsed parsed(text);
+        page.CutShort = !EndsBetweenTags(parsed.Output->document, probeAt);
+        if (!page.CutShort) page.Metas = MetaElements(parsed.Output->document);
+    }
+    if (page.CutShort) {
+        // The probe went into the unfinished tag; without it, the META are
+        // those a browser sees.
+        text.resize(probeAt);
+        const TParsed parsed(text);
+        page.Metas = MetaElements(parsed.Output->document);
+    }
+    return page;
+}
+
+}  // namespace korvena
