@@ -13,13 +13,13 @@ set -euo pipefail
 # The packages of the free fonts that stand in for the designed ones.
 mapfile -t fonts < <(sed -n 's/^[^#].* = *//p' "$(dirname "$0")/../res/font-substitutes.txt")
 run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-     qt6-qpa-plugins libjpeg-dev libgumbo-dev python3 python3-webencodings libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
+     qt6-qpa-plugins libjpeg-dev libgumbo-dev python3 librust-encoding-rs-dev libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
       kwin-style-breeze mutter libglib2.0-bin gnupg gpgv dpkg-dev curl xz-utils)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
-fuzz=(cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 python3-webencodings)
+fuzz=(cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 librust-encoding-rs-dev)
 # A real screen reader listening to the program: Orca, speaking through
 # speech-dispatcher and espeak-ng.
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
@@ -31,7 +31,7 @@ mapfile -t build_depends < <(sed -n '/^Build-Depends:/,/^[A-Z][a-z-]*:/{/^Build-
   "$(dirname "$0")/../debian/control" | sed 's/^Build-Depends://; s/([^)]*)//g; s/<[^>]*>//g' |
   tr ',' '\n' | tr -d ' \t' | sed 's/^debhelper-compat$/debhelper/' | grep -v '^$')
 package=("${run[@]}" build-essential dpkg-dev lintian "${build_depends[@]}")
-windows=(cmake ninja-build nasm dpkg-dev patch g++ pkgconf curl gpgv debian-archive-keyring xz-utils python3-webencodings g++-mingw-w64-x86-64-posix clang-14 lld-14 llvm-14
+windows=(cmake ninja-build nasm dpkg-dev patch g++ pkgconf curl gpgv debian-archive-keyring xz-utils librust-encoding-rs-dev g++-mingw-w64-x86-64-posix clang-14 lld-14 llvm-14
          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools libjpeg62-turbo-dev googletest
          wine64 nsis advancecomp python3 python3-pefile unzip xvfb xauth xdotool x11-utils openbox xclip wmctrl
          imagemagick fontconfig "${fonts[@]}")
@@ -42,7 +42,7 @@ windows=(cmake ninja-build nasm dpkg-dev patch g++ pkgconf curl gpgv debian-arch
 # program, and compare with the native composer.
 # Two builds compared, and where they differ, shown.
 reproducible=(diffoscope-minimal)
-web=(cmake make python3 python3-webencodings emscripten nodejs curl gpgv debian-archive-keyring xz-utils dpkg-dev)
+web=(cmake make python3 librust-encoding-rs-dev emscripten nodejs curl gpgv debian-archive-keyring xz-utils dpkg-dev)
 web_test=("${web[@]}" g++ npm chromium firefox-esr webkit2gtk-driver xvfb default-jre-headless "${fonts[@]}")
 
 [ $# -gt 0 ] || set -- run

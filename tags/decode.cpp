@@ -16,6 +16,8 @@ struct TSingleByte {
     std::string_view Name;
     std::array<std::uint16_t, 128> Upper;
 };
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
 struct TLabel {
     std::string_view Label;
     std::string_view Name;
@@ -30,7 +32,9 @@ const TSingleByte* SingleByte(std::string_view name) {
     return nullptr;
 }
 
-std::string FromSingleByte(std::string_view bytes, const TSingleByte& table) {
+// A byte the index leaves unmapped is U+FFFD in the table.
+std::string FromSingleByte(std::string_view bytes, const TSingleByte& table,
+                           std::size_t& replaced) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) {
@@ -38,7 +42,9 @@ std::string FromSingleByte(std::string_view bytes, const TSingleByte& table) {
         if (byte < 0x80) {
             out += c;
         } else {
-            AppendUtf8(out, table.Upper[byte - 0x80]);
+            const std::uint16_t point = table.Upper[byte - 0x80];
+            if (point == kReplacement) ++replaced;
+            AppendUtf8(out, point);
         }
     }
     return out;
@@ -115,8 +121,16 @@ std::optional<std::string> Decode(std::string_view encoding, std::string_view by
     if (encoding == "utf-8") return CleanUtf8(bytes, replaced);
     if (encoding == "utf-16le" || encoding == "utf-16be")
         return FromUtf16(bytes, encoding == "utf-16be", replaced);
-    if (const TSingleByte* table = SingleByte(encoding)) return FromSingleByte(bytes, *table);
-    return std::nullopt;
+    if (const TSingleByte* table = SingleByte(encoding))
+        return FromSingleByte(bytes, *table, replaced);
+    std::optional<std::string> text = PlatformDecode(encoding, bytes);
+    // These encodings cannot hold U+FFFD itself: each one is a broken byte.
+    if (text) {
+        for (std::size_t at = 0; (at = text->find(kReplacementUtf8, at)) != std::string::npos;
+             at += kReplacementUtf8.size())
+            ++replaced;
+    }
+    return text;
 }
 
 std::string EncodingForLabel(std::string_view label) {

@@ -18,4 +18,11 @@ bool IsUtf8(std::string_view bytes);
 std::optional<std::string> Decode(std::string_view encoding, std::string_view bytes,
                                   std::size_t& replaced);
 
+// The platform's own decoder for the multi-byte encodings a page made with
+// Корвена may be in (shift_jis, iso-2022-jp, euc-kr): UTF-8 text, each
+// broken sequence as U+FFFD; nothing for another encoding or when the
+// platform has no decoder for it. One definition per build, in
+// decode_iconv.cpp, decode_windows.cpp or decode_web.cpp.
+std::optional<std::string> PlatformDecode(std::string_view encoding, std::string_view bytes);
+
 }  // namespace korvena

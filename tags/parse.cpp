@@ -7,6 +7,7 @@
 
 #include "tags/decode.h"
 #include "tags/prescan.h"
+#include "tags/text.h"
 
 namespace korvena {
 
@@ -111,6 +112,7 @@ TPageMetas ReadMetas(std::string_view bytes) {
     // the bytes are valid UTF-8, else what browsers fall back to for Bulgarian.
     std::string& encoding = page.Encoding;
     std::string_view body = bytes;
+    bool guessed = false;
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         encoding = "utf-8", body.remove_prefix(3);
     } else if (bytes.starts_with("\xFE\xFF")) {
@@ -119,7 +121,8 @@ TPageMetas ReadMetas(std::string_view bytes) {
         encoding = "utf-16le", body.remove_prefix(2);
     } else {
         encoding = Prescan(bytes);
-        if (encoding.empty()) encoding = IsUtf8(bytes) ? "utf-8" : "windows-1251";
+        guessed = encoding.empty() && !IsUtf8(bytes);
+        if (encoding.empty()) encoding = guessed ? "windows-1251" : "utf-8";
     }
 
     std::optional<std::string> decoded = Decode(encoding, body, page.Replaced);
@@ -145,6 +148,19 @@ TPageMetas ReadMetas(std::string_view bytes) {
         text.resize(probeAt);
         const TParsed parsed(text);
         page.Metas = MetaElements(parsed.Output->document);
+    }
+    // A page declared in an encoding browsers do not know (windows-850) is
+    // read in their fallback, which gets its letters wrong: say so instead.
+    if (guessed) {
+        for (const TMeta& meta : page.Metas) {
+            const auto declared = DeclaredCharset(meta);
+            if (declared && !Trimmed(*declared).empty() && EncodingForLabel(*declared).empty()) {
+                page.Refusal = "Страницата е в кодиране " + std::string{Trimmed(*declared)} +
+                               ", което браузърите не познават, затова Корвена не я чете.";
+                page.Metas.clear();
+                break;
+            }
+        }
     }
     return page;
 }

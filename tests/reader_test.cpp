@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -87,13 +89,41 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnknownLabelSkipped", AuthorPage("<meta charset=windows-850><meta charset=koi8-r>",
                                                      "\xF4\xC5\xD3\xD4"),
                    "koi8-r", "Тест"},
+        // The WHATWG's koi8-u has the Belarusian short u where KOI8-U has box lines.
+        DecodeCase{"Koi8uShortU", AuthorPage("<meta charset=koi8-u>", "\xAE\xBE"), "koi8-u", "ўЎ"},
+        // Browsers read shift_jis as Microsoft's code page: the backslash and
+        // tilde stay ASCII, and a trail byte may be one ("表" ends in 0x5C).
+        DecodeCase{"ShiftJis", AuthorPage("<meta charset=shift_jis>", "\x95\x5C\x8E\xA6 a\\b~ \x84I\x84r"),
+                   "shift_jis", "表示 a\\b~ Ив"},
+        DecodeCase{"ShiftJisLabel", AuthorPage("<meta charset=x-sjis>", "\x93\xFA\x96{"), "shift_jis", "日本"},
+        DecodeCase{"Iso2022Jp",
+                   AuthorPage("<meta charset=iso-2022-jp>", "\x1B$BF|K\x5C" "8l\x1B(B a\\b~ \x1B$B'*'S\x1B(B"),
+                   "iso-2022-jp", "日本語 a\\b~ Ив"},
+        DecodeCase{"EucKr", AuthorPage("<meta charset=euc-kr>", "\xC7\xD1\xB1\xB9\xBE\xEE \xAC\xAA\xAC\xD3"),
+                   "euc-kr", "한국어 Ив"},
         DecodeCase{"BrokenUtf8Replaced", AuthorPage("<meta charset=utf-8>", "A\xE2\x82" "B\xFF"), "utf-8",
                    "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(Decoding, SaysHowManyCharactersWereBroken) {
-    const TPageReading r = ReadPage(AuthorPage("<meta charset=utf-8>", "A\xE2\x82" "B\xFF"));
-    EXPECT_NE(r.Message.find("2 повредени знака"), std::string::npos) << r.Message;
+    struct {
+        std::string page;
+        const char* author;
+        const char* said;
+    } const cases[] = {
+        {AuthorPage("<meta charset=utf-8>", "A\xE2\x82" "B\xFF"), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD",
+         "2 повредени знака"},
+        // A byte the WHATWG's index leaves unmapped.
+        {AuthorPage("<meta charset=iso-8859-8>", "A\xA1"), "A\xEF\xBF\xBD", "1 повреден знак"},
+        // A lead byte with no trail byte after it.
+        {AuthorPage("<meta charset=shift_jis>", "\x93\xFA\x96"), "日\xEF\xBF\xBD", "1 повреден знак"},
+    };
+    for (const auto& c : cases) {
+        const TPageReading r = ReadPage(c.page);
+        ASSERT_TRUE(r.Read) << r.Message;
+        EXPECT_EQ(r.Request.AuthorText, c.author);
+        EXPECT_NE(r.Message.find(c.said), std::string::npos) << r.Message;
+    }
 }
 
 // ---- Parsing: what a browser's parser gives, and only that.
@@ -212,8 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
             "няма стойност за нито едно от осемте полета"},
         RefusalCase{"OnlyRobotsNoarchive", "<meta name=robots content=noarchive>",
                     "robots „noarchive“ няма в списъка"},
-        RefusalCase{"JapaneseEncoding", AuthorPage("<meta charset=shift_jis>", "x"),
-                    "shift_jis, което Корвена не чете"},
+        RefusalCase{"EncodingNotRead", AuthorPage("<meta charset=big5>", "x"), "big5, което Корвена не чете"},
+        // Browsers ignore a label they do not know and guess; the guess
+        // would get the letters wrong.
+        RefusalCase{"EncodingBrowsersDoNotKnow", AuthorPage("<meta charset=windows-850>", "Jos\x82"),
+                    "windows-850, което браузърите не познават"},
         RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
@@ -316,9 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The round trip: what the composer writes reads back to the same lines.
 
-// The lines as a user pastes them into a page saved as UTF-8.
-std::string PageOf(const std::vector<std::string>& lines) {
-    std::string page = "\xEF\xBB\xBF<!DOCTYPE html><html><head>\n";
+// The lines as a user pastes them into a page saved as UTF-8, with a
+// byte-order mark unless told otherwise.
+std::string PageOf(const std::vector<std::string>& lines, std::string_view mark = "\xEF\xBB\xBF") {
+    std::string page = std::string{mark} + "<!DOCTYPE html><html><head>\n";
     for (const std::string& line : lines) page += line + "\n";
     return page + "<title>t</title></head><body></body></html>\n";
 }
@@ -364,6 +398,68 @@ TEST(RoundTrip, ReadingComposedLinesGivesTheSameLines) {
         }
         ASSERT_TRUE(r.Read) << r.Message;
         ASSERT_EQ(ComposeTags(r.Request), lines) << "case " << i;
+    }
+}
+
+// Each charset of the list with text it can hold, the author's and the
+// description's bytes in it as the page's editor saves them.
+struct CharsetCase {
+    std::string_view charset;
+    const char* author;
+    std::string authorBytes;
+    const char* description;
+    std::string descriptionBytes;
+};
+
+const CharsetCase kCharsetCases[] = {
+    {"windows-1251", "Иван Петров", "\xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2", "Страница за София",
+     "\xD1\xF2\xF0\xE0\xED\xE8\xF6\xE0 \xE7\xE0 \xD1\xEE\xF4\xE8\xFF"},
+    {"iso-8859-5", "Иван Петров", "\xB8\xD2\xD0\xDD \xBF\xD5\xE2\xE0\xDE\xD2", "Страница за София",
+     "\xC1\xE2\xE0\xD0\xDD\xD8\xE6\xD0 \xD7\xD0 \xC1\xDE\xE4\xD8\xEF"},
+    // Browsers read iso-8859-1 as windows-1252.
+    {"iso-8859-1", "José Müller", "Jos\xE9 M\xFCller", "Café à Zürich €", "Caf\xE9 \xE0 Z\xFCrich \x80"},
+    {"windows-1252", "José Müller", "Jos\xE9 M\xFCller", "Café à Zürich €", "Caf\xE9 \xE0 Z\xFCrich \x80"},
+    {"iso-8859-2", "Paweł Dvořák", "Pawe\xB3 Dvo\xF8\xE1k", "Żółć w Brnie", "\xAF\xF3\xB3\xE6 w Brnie"},
+    {"windows-1250", "Paweł Dvořák", "Pawe\xB3 Dvo\xF8\xE1k", "Żółć w Brnie", "\xAF\xF3\xB3\xE6 w Brnie"},
+    // Japanese pages may hold Cyrillic too.
+    {"shift_jis", "山田 Иван", "\x8ER\x93" "c \x84I\x84r\x84p\x84~", "日本語のページ",
+     "\x93\xFA\x96{\x8C\xEA\x82\xCC\x83y\x81[\x83W"},
+    {"iso-2022-jp", "山田 Иван", "\x1B$B;3ED\x1B(B \x1B$B'*'S'Q'_\x1B(B", "日本語のページ",
+     "\x1B$BF|K\x5C" "8l$N%Z!<%8\x1B(B"},
+    // No browser knows this label: the reader says so rather than guess.
+    {"windows-850", "José Müller", "Jos\x82 M\x81ller", "Café à Zürich", "Caf\x82 \x85 Z\x81rich"},
+};
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+}
+
+TEST(RoundTrip, EveryCharsetReadsBackWithoutAByteOrderMark) {
+    ASSERT_EQ(std::size(kCharsetCases), korvena::CharsetList.size());
+    for (const CharsetCase& c : kCharsetCases) {
+        SCOPED_TRACE(c.charset);
+        const auto entry = std::find(korvena::CharsetList.begin(), korvena::CharsetList.end(),
+                                     " " + std::string{c.charset});
+        ASSERT_NE(entry, korvena::CharsetList.end());
+        TTagRequest request;
+        request.CharsetIndex = static_cast<int>(entry - korvena::CharsetList.begin());
+        request.KeywordsText = "a, b";
+        request.AuthorText = c.author;
+        request.DescriptionText = c.description;
+        const std::vector<std::string> lines = ComposeTags(request);
+        std::string page = PageOf(lines, "");
+        ReplaceAll(page, c.author, c.authorBytes);
+        ReplaceAll(page, c.description, c.descriptionBytes);
+        const TPageReading r = ReadPage(page);
+        if (c.charset == "windows-850") {
+            EXPECT_FALSE(r.Read);
+            EXPECT_NE(r.Message.find("windows-850, което браузърите не познават"), std::string::npos)
+                << r.Message;
+            continue;
+        }
+        ASSERT_TRUE(r.Read) << r.Message;
+        EXPECT_EQ(ComposeTags(r.Request), lines);
     }
 }
 

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+// The multi-byte encodings by glibc's iconv.
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "tags/decode.h"
+
+namespace korvena {
+
+namespace {
+
+// The WHATWG's shift_jis and euc-kr are Microsoft's code pages 932 and
+// 949 (backslash and tilde as in ASCII, the extended Hangul), which glibc
+// names so.
+const char* IconvName(std::string_view encoding) {
+    if (encoding == "shift_jis") return "CP932";
+    if (encoding == "euc-kr") return "CP949";
+    if (encoding == "iso-2022-jp") return "ISO-2022-JP";
+    return nullptr;
+}
+
+class TConverter {
+  public:
+    explicit TConverter(const char* from) : Handle(iconv_open("UTF-8", from)) {}
+    ~TConverter() {
+        if (Ok()) iconv_close(Handle);
+    }
+    TConverter(const TConverter&) = delete;
+    TConverter& operator=(const TConverter&) = delete;
+    bool Ok() const { return Handle != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Handle;
+};
+
+}  // namespace
+
+std::optional<std::string> PlatformDecode(std::string_view encoding, std::string_view bytes) {
+    const char* name = IconvName(encoding);
+    if (!name) return std::nullopt;
+    TConverter converter(name);
+    if (!converter.Ok()) return std::nullopt;
+
+    std::string out;
+    char buffer[4096];
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    for (;;) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        // With the input used up, one call more ends a shifted state.
+        const bool draining = inLeft == 0;
+        const std::size_t done = draining ? iconv(converter.Handle, nullptr, nullptr, &to, &toLeft)
+                                          : iconv(converter.Handle, &in, &inLeft, &to, &toLeft);
+        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (error == E2BIG) continue;
+        if (error == EILSEQ) {
+            // A broken sequence: one U+FFFD, and on from the next byte.
+            out += "\xEF\xBF\xBD";
+            ++in, --inLeft;
+        } else if (error == EINVAL) {
+            // Cut short at the end.
+            out += "\xEF\xBF\xBD";
+            inLeft = 0;
+        } else if (draining) {
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace korvena
