@@ -133,6 +133,12 @@ std::optional<std::string> Decode(std::string_view encoding, std::string_view by
     return text;
 }
 
+std::vector<std::string_view> SingleByteEncodings() {
+    std::vector<std::string_view> names;
+    for (const TSingleByte& table : kSingleByte) names.push_back(table.Name);
+    return names;
+}
+
 std::string EncodingForLabel(std::string_view label) {
     const std::string_view wanted = Trimmed(label);
     for (const TLabel& entry : kLabels) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvena {
 
@@ -17,6 +18,10 @@ bool IsUtf8(std::string_view bytes);
 // the reader does not read.
 std::optional<std::string> Decode(std::string_view encoding, std::string_view bytes,
                                   std::size_t& replaced);
+
+// The single-byte encodings read (WHATWG names), for the tests that hold
+// each table against a browser.
+std::vector<std::string_view> SingleByteEncodings();
 
 // The platform's own decoder for the multi-byte encodings a page made with
 // Корвена may be in (shift_jis, iso-2022-jp, euc-kr): UTF-8 text, each

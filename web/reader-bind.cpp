@@ -5,8 +5,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <string>
 
+#include "tags/decode.h"
 #include "tags/reader.h"
 
 namespace {
@@ -63,6 +65,25 @@ val ReadMetaBytes(const val& array) {
     return out;
 }
 
+// One encoding's decoding alone, for the tests that hold it against the
+// browser's TextDecoder: the text (null for an encoding not read) and the
+// count of broken characters.
+val DecodeBytes(const std::string& encoding, const val& array) {
+    std::size_t replaced = 0;
+    const std::optional<std::string> text = korvena::Decode(encoding, BytesOf(array), replaced);
+    val out = val::object();
+    out.set("text", text ? Text(*text) : val::null());
+    out.set("replaced", static_cast<double>(replaced));
+    return out;
+}
+
+val SingleByteNames() {
+    val names = val::array();
+    for (const std::string_view name : korvena::SingleByteEncodings())
+        names.call<void>("push", Text(std::string{name}));
+    return names;
+}
+
 val FileFailure(int failure, const std::string& name) {
     return Text(korvena::FileFailureMessage(static_cast<korvena::TFileFailure>(failure), name));
 }
@@ -72,6 +93,8 @@ val FileFailure(int failure, const std::string& name) {
 EMSCRIPTEN_BINDINGS(korvena_reader) {
     emscripten::function("ReadPage", &ReadPageBytes);
     emscripten::function("ReadMetas", &ReadMetaBytes);
+    emscripten::function("Decode", &DecodeBytes);
+    emscripten::function("SingleByteEncodings", &SingleByteNames);
     emscripten::function("FileFailureMessage", &FileFailure);
     emscripten::function("OthersNotReadNote", &korvena::OthersNotReadNote);
     emscripten::constant("PageLimit", static_cast<double>(korvena::kPageLimit));

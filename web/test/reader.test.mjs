@@ -379,6 +379,14 @@ const PAGES = {
     Buffer.from('<meta charset=windows-1251><meta name=author content="Иван">')]),
   'UTF-16 with a BOM': utf16le('<meta name=author content="Иван"><meta name=keywords content="ключ">'),
   'windows-1251, declared': cp1251('<meta charset=windows-1251><meta name=author content="Иван Петров">'),
+  // Pages Корвена composed in its Japanese charsets, Bulgarian and Japanese in them.
+  'shift_jis, declared': Buffer.concat([Buffer.from('<meta charset=shift_jis><meta name=author content="'),
+    Buffer.from('8e52936320844984728470847e', 'hex'), Buffer.from('"><meta name=keywords content="a\\b~">')]),
+  'iso-2022-jp, declared in Content-Type': Buffer.concat([
+    Buffer.from('<meta http-equiv=Content-Type content="text/html; charset=iso-2022-jp"><meta name=author content="'),
+    Buffer.from('\x1B$BF|K\\8l\x1B(B \x1B$B\'*\'S\x1B(B', 'latin1'), Buffer.from('">')]),
+  'euc-kr, declared': Buffer.concat([Buffer.from('<meta charset=euc-kr><meta name=author content="'),
+    Buffer.from('c7d1b1b9beee20acaaacd3', 'hex'), Buffer.from('">')]),
   'koi8-r, declared in Content-Type': Buffer.concat([
     Buffer.from('<meta http-equiv=Content-Type content="text/html; charset=koi8-r"><meta name=author content="'),
     Buffer.from([0xF4, 0xC5, 0xD3, 0xD4]), Buffer.from('">')]),
@@ -391,7 +399,8 @@ const PAGES = {
 // The pages whose encoding is stated (a BOM or a declaration): read in the
 // same encoding by both.
 const STATED = ['a BOM against a contrary declaration', 'UTF-16 with a BOM', 'windows-1251, declared',
-  'koi8-r, declared in Content-Type'];
+  'koi8-r, declared in Content-Type', 'shift_jis, declared', 'iso-2022-jp, declared in Content-Type',
+  'euc-kr, declared'];
 
 describe('the reader against the browser', { skip: engine !== 'chromium' && 'Chromium is the reference' }, () => {
   test('every page of the table gives the browser\'s META elements', async () => {
@@ -424,4 +433,41 @@ describe('the reader against the browser', { skip: engine !== 'chromium' && 'Chr
     assert.deepEqual(differences, []);
     await page.close();
   });
+});
+
+// Every upper byte of every single-byte table the reader has, decoded by the
+// browser's own TextDecoder and by the reader: the same character, U+FFFD
+// where the browser gives it, and each of those counted as broken.
+test('each single-byte table decodes as the browser\'s TextDecoder does', async () => {
+  const reader = await loadReader();
+  const names = reader.SingleByteEncodings();
+  const upper = [...Array(128).keys()].map((i) => 0x80 + i);
+  const page = await browser.newPage();
+  const theirs = await page.evaluate((list, bytes) => Object.fromEntries(list.map((name) => {
+    try {
+      return [name, [...new TextDecoder(name).decode(new Uint8Array(bytes))].map((c) => c.codePointAt(0))];
+    } catch {
+      return [name, null];
+    }
+  })), names, upper);
+  await page.close();
+  const hex = (n, width) => n.toString(16).toUpperCase().padStart(width, '0');
+  const differences = [];
+  for (const name of names) {
+    const ours = reader.Decode(name, new Uint8Array(upper));
+    const points = [...ours.text].map((c) => c.codePointAt(0));
+    if (!theirs[name]) {
+      differences.push(`${name}: the browser has no decoder for it`);
+      continue;
+    }
+    upper.forEach((byte, i) => {
+      if (points[i] !== theirs[name][i]) {
+        differences.push(`${name} 0x${hex(byte, 2)}: browser U+${hex(theirs[name][i], 4)}, reader U+${hex(points[i] ?? 0, 4)}`);
+      }
+    });
+    const broken = theirs[name].filter((p) => p === 0xFFFD).length;
+    if (ours.replaced !== broken) differences.push(`${name}: ${broken} broken in the browser, ${ours.replaced} counted`);
+  }
+  assert.ok(names.includes('koi8-u') && names.includes('windows-1251'), names.join(' '));
+  assert.deepEqual(differences, []);
 });
