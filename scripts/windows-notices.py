@@ -9,8 +9,9 @@ members from, and for Qt every member, so that a piece that the build
 switched off (or that the linker never needed) stays out. Each
 piece's notice comes from what the piece itself declares: Qt's
 qt_attribution.json files in the qtbase source that was built, the Debian
-source packages' debian/copyright, libjpeg-turbo's and Gumbo's own licence files and
-Debian's copyright files of the MinGW-w64 runtime.
+source packages' debian/copyright, libjpeg-turbo's and Gumbo's own licence files,
+Debian's copyright files of the MinGW-w64 runtime, and the notice of the
+reader's encoding data (tags/encoding-data-LICENSE.txt).
 
 A library in the list that no rule here accounts for is an error: a new
 dependency must bring its notice before the downloads may be made.
@@ -240,6 +241,12 @@ def main():
               "korvena.exe contains the libraries below. Each line names the file here",
               "that holds its notice and licence.", ""]
     readme += [f"{os.path.basename(a)}  ->  {notice_of[a]}" for a in archives]
+    if any(os.path.basename(a) == "libreader.a" for a in archives):
+        # The page reader's tables are the WHATWG's data, by way of encoding_rs.
+        data = Path(__file__).resolve().parent.parent / "tags" / "encoding-data-LICENSE.txt"
+        (out / "encoding-data.txt").write_text(data.read_text(encoding="utf-8"), encoding="utf-8")
+        readme += ["", "libreader.a holds the WHATWG's encoding tables and labels besides our",
+                   "own code: encoding-data.txt."]
     readme += ["", "Pieces of Qt inside it (details in Qt.txt):", ""]
     readme += [f"  {e['Name']} ({e.get('LicenseId', '')})"
                for e in sorted(pieces, key=lambda e: e["Name"].lower())]

@@ -781,6 +781,8 @@ def write_notices(out, identity, runtime_notice, gumbo_notice):
     copy(os.path.join(SOURCE, 'COPYING'), os.path.join(out, 'LICENSES', 'COPYING'))
     copy(runtime_notice, os.path.join(out, 'LICENSES', 'emscripten-copyright'))
     copy(gumbo_notice, os.path.join(out, 'LICENSES', 'gumbo-COPYING'))
+    copy(os.path.join(SOURCE, 'tags', 'encoding-data-LICENSE.txt'),
+         os.path.join(out, 'LICENSES', 'encodings-COPYING'))
 
 
 def write_worker(out):
