@@ -91,6 +91,20 @@ describe('opening a page', () => {
     await page.close();
   });
 
+  // Decoded by the browser's own TextDecoder, in the reader's worker.
+  test('a page in shift_jis, as Корвена composes it, reads back with its Japanese and Bulgarian', async () => {
+    const page = await openPage(browser, server.url);
+    const composed = Buffer.concat([
+      Buffer.from('<META http-equiv="Content-Type" content="text/html; charset=shift_jis">\n<META name="Author" content="'),
+      Buffer.from('8e52936320844984728470847e', 'hex'), Buffer.from('">\n')]);
+    await drop(page, composed, 'яп.html');
+    await read(page, 'read');
+    assert.match(await page.$eval('#reading span', (s) => s.textContent), /\(кодиране shift_jis\)/);
+    assert.equal((await fields(page)).Edit1, '山田 Иван');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('a picture, an empty file or a page without META lines is refused and the fields stay', async () => {
     const page = await openPage(browser, server.url);
     await page.focus('#Edit1');
