@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "tags/reader.h"
+#include "tags/decode.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,28 @@ struct DecodeCase {
     const char* author;
 };
 
+// Wine has no code page for iso-2022-jp (Windows has): there the reader says
+// it does not read such a page.
+bool PlatformLacks(std::string_view encoding) {
+#ifdef _WIN32
+    std::size_t replaced = 0;
+    return encoding == "iso-2022-jp" && !korvena::Decode(encoding, "", replaced);
+#else
+    (void)encoding;
+    return false;
+#endif
+}
+
+void ExpectNotRead(const TPageReading& r, std::string_view encoding) {
+    EXPECT_FALSE(r.Read);
+    EXPECT_NE(r.Message.find(std::string{encoding} + ", което Корвена не чете"), std::string::npos) << r.Message;
+}
+
 class Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, ReadsTheAuthorAsABrowserWould) {
     const TPageReading r = ReadPage(GetParam().page);
+    if (PlatformLacks(GetParam().encoding)) return ExpectNotRead(r, GetParam().encoding);
     ASSERT_TRUE(r.Read) << r.Message;
     EXPECT_EQ(r.Encoding, GetParam().encoding);
     EXPECT_EQ(r.Request.AuthorText, GetParam().author);
@@ -452,6 +471,10 @@ TEST(RoundTrip, EveryCharsetReadsBackWithoutAByteOrderMark) {
         ReplaceAll(page, c.author, c.authorBytes);
         ReplaceAll(page, c.description, c.descriptionBytes);
         const TPageReading r = ReadPage(page);
+        if (PlatformLacks(c.charset)) {
+            ExpectNotRead(r, c.charset);
+            continue;
+        }
         if (c.charset == "windows-850") {
             EXPECT_FALSE(r.Read);
             EXPECT_NE(r.Message.find("windows-850, което браузърите не познават"), std::string::npos)
