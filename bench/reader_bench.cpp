@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "tags/decode.h"
 #include "tags/reader.h"
 
 namespace {
@@ -62,6 +65,30 @@ void BM_ReadPage(benchmark::State& state) {
 }
 
 constexpr long kMiB = 1 << 20;
+
+// Decoding alone, 15 MiB of text with markup: a single-byte table against
+// the platform's decoder.
+void BM_Decode(benchmark::State& state, std::string_view encoding, std::string_view unit) {
+    std::string bytes;
+    while (bytes.size() < 15 * kMiB) bytes += unit;
+    for (auto _ : state) {
+        std::size_t replaced = 0;
+        std::optional<std::string> text = korvena::Decode(encoding, bytes, replaced);
+        if (!text) state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+}
+
+BENCHMARK_CAPTURE(BM_Decode, windows_1251, "windows-1251",
+                  "<p>\xCF\xE0\xF0\xE0\xE3\xF0\xE0\xF4 \xF1 <a href=x>text</a></p>\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, shift_jis, "shift_jis",
+                  "<p>\x93\xFA\x96{\x8C\xEA \x84I\x84r <a href=x>text</a></p>\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, iso_2022_jp, "iso-2022-jp",
+                  "<p>\x1B$BF|K\\8l\x1B(B <a href=x>text</a></p>\n")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPage)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
 
