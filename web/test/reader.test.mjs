@@ -452,7 +452,7 @@ describe('the reader against the browser', { skip: engine !== 'chromium' && 'Chr
 // Every upper byte of every single-byte table the reader has, decoded by the
 // browser's own TextDecoder and by the reader: the same character, U+FFFD
 // where the browser gives it, and each of those counted as broken.
-test('each single-byte table decodes as the browser\'s TextDecoder does', async () => {
+test('each single-byte table decodes as the browser\'s TextDecoder does', async (t) => {
   const reader = await loadReader();
   const names = reader.SingleByteEncodings();
   const upper = [...Array(128).keys()].map((i) => 0x80 + i);
@@ -470,13 +470,17 @@ test('each single-byte table decodes as the browser\'s TextDecoder does', async 
   for (const name of names) {
     const ours = reader.Decode(name, new Uint8Array(upper));
     const points = [...ours.text].map((c) => c.codePointAt(0));
-    if (!theirs[name]) {
-      differences.push(`${name}: the browser has no decoder for it`);
+    if (theirs[name]?.length !== upper.length) {
+      // Chromium is the reference; WebKit decodes iso-8859-16 to nothing.
+      const lack = `${engine} ${theirs[name] ? `gives ${theirs[name].length} characters` : 'has no decoder'} for ${name}`;
+      if (engine === 'chromium') differences.push(lack);
+      else t.diagnostic(lack);
       continue;
     }
+    const point = (p) => (p === undefined ? 'nothing' : `U+${hex(p, 4)}`);
     upper.forEach((byte, i) => {
       if (points[i] !== theirs[name][i]) {
-        differences.push(`${name} 0x${hex(byte, 2)}: browser U+${hex(theirs[name][i], 4)}, reader U+${hex(points[i] ?? 0, 4)}`);
+        differences.push(`${name} 0x${hex(byte, 2)}: browser ${point(theirs[name][i])}, reader ${point(points[i])}`);
       }
     });
     const broken = theirs[name].filter((p) => p === 0xFFFD).length;
