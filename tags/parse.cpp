@@ -26,6 +26,8 @@ std::vector<TMeta> MetaElements(const GumboNode* root) {
             const GumboElement& element = node->v.element;
             if (element.tag == GUMBO_TAG_META && element.tag_namespace == GUMBO_NAMESPACE_HTML) {
                 TMeta meta;
+                meta.Begin = element.start_pos.offset;
+                meta.End = meta.Begin + element.original_tag.length;
                 for (unsigned i = 0; i < element.attributes.length; ++i) {
                     const auto* attribute =
                         static_cast<const GumboAttribute*>(element.attributes.data[i]);
@@ -91,6 +93,17 @@ std::optional<std::string_view> PictureKind(std::string_view bytes) {
     return std::nullopt;
 }
 
+void FindHead(const GumboOutput* output, TPageMetas& page) {
+    const GumboVector& children = output->root->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* node = static_cast<const GumboNode*>(children.data[i]);
+        if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag != GUMBO_TAG_HEAD) continue;
+        page.HeadTagged = node->v.element.original_tag.length > 0;
+        page.HeadAt = node->v.element.start_pos.offset + node->v.element.original_tag.length;
+        return;
+    }
+}
+
 }  // namespace
 
 TPageMetas ReadMetas(std::string_view bytes) {
@@ -141,6 +154,7 @@ TPageMetas ReadMetas(std::string_view bytes) {
         const TParsed parsed(text);
         page.CutShort = !EndsBetweenTags(parsed.Output->document, probeAt);
         if (!page.CutShort) page.Metas = MetaElements(parsed.Output->document);
+        FindHead(parsed.Output, page);
     }
     if (page.CutShort) {
         // The probe went into the unfinished tag; without it, the META are
@@ -148,6 +162,7 @@ TPageMetas ReadMetas(std::string_view bytes) {
         text.resize(probeAt);
         const TParsed parsed(text);
         page.Metas = MetaElements(parsed.Output->document);
+        FindHead(parsed.Output, page);
     }
     // A page declared in an encoding browsers do not know (windows-850) is
     // read in their fallback, which gets its letters wrong: say so instead.

@@ -52,6 +52,8 @@ std::string OthersNotReadNote(int others);
 struct TMetaElement {
     std::string Name, HttpEquiv, Content, Charset;
     bool HasContent = false, HasCharset = false;
+    // Where its tag stands in the decoded text: [Begin, End).
+    std::size_t Begin = 0, End = 0;
 };
 
 // The META elements of a page in document order (those of
@@ -65,6 +67,10 @@ struct TPageMetas {
     // page does while an editor is still writing it.
     bool CutShort = false;
     std::vector<TMetaElement> Metas;
+    // Where lines go at the start of the head, in the decoded text: after
+    // its tag, or before what began it when the page has no <head>.
+    std::size_t HeadAt = 0;
+    bool HeadTagged = false;
 };
 
 TPageMetas ReadMetas(std::string_view bytes);
