@@ -1,0 +1,566 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Тервандо
+#include "tags/writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "tags/decode.h"
+#include "tags/prescan.h"
+#include "tags/reader.h"
+#include "tags/text.h"
+
+namespace korvena {
+
+namespace {
+
+using TMeta = TMetaElement;
+
+// The eight kinds, in the order the composer writes them.
+enum TKind {
+    Charset,
+    Keywords,
+    Description,
+    Revisit,
+    Robots,
+    CacheControl,
+    Copyright,
+    Author,
+    Kinds
+};
+constexpr std::array<std::string_view, Kinds> kKindNames{
+    "charset", "keywords",      "description", "revisit-after",
+    "robots",  "Cache-Control", "Copyright",   "Author"};
+
+// The kind of a META as the reader sorts them.
+std::optional<TKind> KindOf(const TMeta& meta) {
+    if (meta.HasCharset || SameAscii(Trimmed(meta.HttpEquiv), "content-type")) return Charset;
+    if (SameAscii(Trimmed(meta.HttpEquiv), "cache-control")) return CacheControl;
+    const std::string_view name = Trimmed(meta.Name);
+    for (const TKind kind : {Keywords, Description, Revisit, Robots, Copyright, Author}) {
+        if (SameAscii(name, kKindNames[kind])) return kind;
+    }
+    return std::nullopt;
+}
+
+bool SameField(TKind kind, const TTagRequest& a, const TTagRequest& b) {
+    switch (kind) {
+        case Charset:
+            return a.CharsetIndex == b.CharsetIndex;
+        case Keywords:
+            return a.KeywordsText == b.KeywordsText;
+        case Description:
+            return a.DescriptionText == b.DescriptionText;
+        case Revisit:
+            return a.RevisitDays == b.RevisitDays;
+        case Robots:
+            return a.RobotsIndex == b.RobotsIndex;
+        case CacheControl:
+            return a.CacheControlIndex == b.CacheControlIndex;
+        case Copyright:
+            return a.CopyrightText == b.CopyrightText;
+        case Author:
+            return a.AuthorText == b.AuthorText;
+        case Kinds:
+            break;
+    }
+    return true;
+}
+
+std::string Ampersands(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&') {
+            out += "&amp;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The request holding `kind`'s field of `from` and nothing else.
+TTagRequest Only(TKind kind, const TTagRequest& from, bool escaped) {
+    const auto text = [&](const std::string& value) { return escaped ? Ampersands(value) : value; };
+    TTagRequest r;
+    switch (kind) {
+        case Charset:
+            r.CharsetIndex = from.CharsetIndex;
+            break;
+        case Keywords:
+            r.KeywordsText = text(from.KeywordsText);
+            break;
+        case Description:
+            r.DescriptionText = text(from.DescriptionText);
+            break;
+        case Revisit:
+            r.RevisitDays = from.RevisitDays;
+            break;
+        case Robots:
+            r.RobotsIndex = from.RobotsIndex;
+            break;
+        case CacheControl:
+            r.CacheControlIndex = from.CacheControlIndex;
+            break;
+        case Copyright:
+            r.CopyrightText = text(from.CopyrightText);
+            break;
+        case Author:
+            r.AuthorText = text(from.AuthorText);
+            break;
+        case Kinds:
+            break;
+    }
+    return r;
+}
+
+// The composer's line of one kind, line breaks as `lineEnd`; empty where
+// Done gives none (a description under five characters, say). Whether it
+// gives one is the composer's rule on the text as typed.
+std::string LineOf(TKind kind, const TTagRequest& now, std::string_view lineEnd) {
+    if (ComposeTags(Only(kind, now, false)).empty()) return {};
+    const std::string line = ComposeTags(Only(kind, now, true)).front();
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') {
+            out += lineEnd;
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+// One code point of valid UTF-8 at `pos`; a broken byte gives U+FFFD.
+std::uint32_t PointAt(std::string_view utf8, std::size_t& pos) {
+    const std::size_t length = Utf8SequenceLength(utf8, pos);
+    if (length == 0) {
+        ++pos;
+        return kReplacement;
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[pos + i]); };
+    std::uint32_t point = length == 1 ? byte(0) : byte(0) & (0xFFu >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
+    pos += length;
+    return point;
+}
+
+// The page's encoding both ways: text offsets to byte offsets, and text
+// into bytes.
+class TCodec {
+  public:
+    explicit TCodec(std::string_view encoding)
+        : Utf8(encoding == "utf-8"),
+          Utf16(encoding == "utf-16le" || encoding == "utf-16be"),
+          BigEndian(encoding == "utf-16be"),
+          Unit(Utf16 ? 2 : 1) {
+        if (Utf8 || Utf16) return;
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            std::size_t replaced = 0;
+            const auto text = Decode(encoding, std::string(1, static_cast<char>(byte)), replaced);
+            std::size_t pos = 0;
+            const std::uint32_t point = text ? PointAt(*text, pos) : kReplacement;
+            Width[byte - 0x80] = static_cast<std::uint8_t>(text ? text->size() : 3);
+            Byte.emplace(point, static_cast<char>(byte));
+        }
+    }
+
+    // The character unit at `pos` (a byte, or a UTF-16 unit).
+    std::uint32_t At(std::string_view bytes, std::size_t pos) const {
+        if (pos + Unit > bytes.size()) return 0xFFFF;
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
+        if (!Utf16) return b(0);
+        return BigEndian ? (b(0) << 8 | b(1)) : (b(1) << 8 | b(0));
+    }
+
+    // Text offsets (sorted) of the body decoded as the reader decodes it,
+    // to byte offsets in the body, walking it once.
+    std::vector<std::size_t> ToBytes(std::string_view body, const std::vector<std::size_t>& offsets,
+                                     bool clean) const {
+        std::vector<std::size_t> out(offsets.size(), body.size());
+        if (Utf8 && clean) {
+            for (std::size_t k = 0; k < offsets.size(); ++k)
+                out[k] = std::min(offsets[k], body.size());
+            return out;
+        }
+        std::size_t text = 0, pos = 0, k = 0;
+        while (k < offsets.size()) {
+            while (k < offsets.size() && offsets[k] <= text) out[k++] = pos;
+            if (pos >= body.size()) break;
+            const auto [textWidth, byteWidth] = Step(body, pos);
+            text += textWidth;
+            pos += byteWidth;
+        }
+        return out;
+    }
+
+    // UTF-8 text in the page's encoding; a character it has no byte for
+    // becomes a numeric character reference, counted in `references`.
+    std::string Encode(std::string_view utf8, std::size_t& references) const {
+        std::string out;
+        out.reserve(utf8.size() * Unit);
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::uint32_t point = PointAt(utf8, pos);
+            if (Utf8) {
+                AppendUtf8(out, point);
+            } else if (Utf16) {
+                if (point >= 0x10000) {
+                    AppendUnit(out, 0xD800 + ((point - 0x10000) >> 10));
+                    AppendUnit(out, 0xDC00 + ((point - 0x10000) & 0x3FF));
+                } else {
+                    AppendUnit(out, point);
+                }
+            } else if (point < 0x80) {
+                out += static_cast<char>(point);
+            } else if (const auto found = Byte.find(point); found != Byte.end()) {
+                out += found->second;
+            } else {
+                out += "&#" + std::to_string(point) + ";";
+                ++references;
+            }
+        }
+        return out;
+    }
+
+    const bool Utf8, Utf16, BigEndian;
+    const std::size_t Unit;
+
+  private:
+    void AppendUnit(std::string& out, std::uint32_t unit) const {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += BigEndian ? high : low;
+        out += BigEndian ? low : high;
+    }
+
+    // One character: its width in the decoded text and in the bytes, as
+    // Decode makes it (a broken one is U+FFFD, three bytes of text).
+    std::pair<std::size_t, std::size_t> Step(std::string_view body, std::size_t pos) const {
+        if (Utf8) {
+            std::size_t subpart = 1;
+            const std::size_t length = Utf8SequenceLength(body, pos, &subpart);
+            return length == 0 ? std::pair{std::size_t{3}, subpart} : std::pair{length, length};
+        }
+        if (Utf16) {
+            if (pos + 1 >= body.size()) return {3, body.size() - pos};
+            const std::uint32_t u = At(body, pos);
+            if (u >= 0xD800 && u <= 0xDBFF && pos + 3 < body.size()) {
+                const std::uint32_t low = At(body, pos + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) return {4, 4};
+            }
+            if (u >= 0xD800 && u <= 0xDFFF) return {3, 2};
+            return {u < 0x80 ? 1u : u < 0x800 ? 2u : 3u, 2};
+        }
+        const auto byte = static_cast<unsigned char>(body[pos]);
+        return {byte < 0x80 ? 1 : Width[byte - 0x80], 1};
+    }
+
+    std::array<std::uint8_t, 128> Width{};
+    std::unordered_map<std::uint32_t, char> Byte;
+};
+
+std::string LineEndOf(std::string_view body, const TCodec& codec) {
+    for (std::size_t pos = 0; pos + codec.Unit <= body.size(); pos += codec.Unit) {
+        const std::uint32_t c = codec.At(body, pos);
+        if (c == '\n')
+            return pos >= codec.Unit && codec.At(body, pos - codec.Unit) == '\r' ? "\r\n" : "\n";
+    }
+    for (std::size_t pos = 0; pos + codec.Unit <= body.size(); pos += codec.Unit) {
+        if (codec.At(body, pos) == '\r') return "\r";
+    }
+    return "\n";
+}
+
+// Where the page's bytes begin after a byte-order mark of its encoding.
+std::size_t MarkSize(std::string_view bytes, std::string_view encoding) {
+    if (encoding == "utf-8" && bytes.starts_with("\xEF\xBB\xBF")) return 3;
+    if (encoding == "utf-16le" && bytes.starts_with("\xFF\xFE")) return 2;
+    if (encoding == "utf-16be" && bytes.starts_with("\xFE\xFF")) return 2;
+    return 0;
+}
+
+// The encoding a browser reads these bytes in, as the reader decides it.
+std::string EncodingOf(std::string_view bytes, std::string_view markEncoding) {
+    if (!markEncoding.empty()) return std::string{markEncoding};
+    std::string declared = Prescan(bytes);
+    if (!declared.empty()) return declared;
+    return IsUtf8(bytes) ? "utf-8" : "windows-1251";
+}
+
+bool IsLineBlank(std::uint32_t c) { return c == ' ' || c == '\t'; }
+
+struct TSpan {
+    std::size_t Begin = 0, End = 0;
+};
+
+// The bytes to take out with an element: its whole line when nothing but
+// blanks stands beside it there, else the element alone.
+TSpan RemovalOf(std::string_view bytes, std::size_t start, TSpan element, const TCodec& codec) {
+    const std::size_t u = codec.Unit;
+    std::size_t left = element.Begin;
+    while (left >= start + u && IsLineBlank(codec.At(bytes, left - u))) left -= u;
+    const bool lineStart =
+        left == start || codec.At(bytes, left - u) == '\n' || codec.At(bytes, left - u) == '\r';
+    std::size_t right = element.End;
+    while (right + u <= bytes.size() && IsLineBlank(codec.At(bytes, right))) right += u;
+    bool lineEnd = right + u > bytes.size();
+    if (!lineEnd && codec.At(bytes, right) == '\r') {
+        lineEnd = true;
+        right += u;
+        if (right + u <= bytes.size() && codec.At(bytes, right) == '\n') right += u;
+    } else if (!lineEnd && codec.At(bytes, right) == '\n') {
+        lineEnd = true;
+        right += u;
+    }
+    if (lineStart && lineEnd) return {left, right};
+    return element;
+}
+
+// The blanks before an element that opens its line.
+std::string_view IndentOf(std::string_view bytes, std::size_t start, std::size_t at,
+                          const TCodec& codec) {
+    const std::size_t u = codec.Unit;
+    std::size_t left = at;
+    while (left >= start + u && IsLineBlank(codec.At(bytes, left - u))) left -= u;
+    const bool lineStart =
+        left == start || codec.At(bytes, left - u) == '\n' || codec.At(bytes, left - u) == '\r';
+    return lineStart ? bytes.substr(left, at - left) : std::string_view{};
+}
+
+std::string Names(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : ", ") + std::string{names[i]};
+    return out;
+}
+
+std::string Heading(std::string_view name) {
+    return name.empty() ? std::string{} : Quoted(name) + ": ";
+}
+
+TPageWriting Refused(std::string_view name, std::string message) {
+    TPageWriting writing;
+    writing.Message = Heading(name) + message + " Страницата не е записана.";
+    return writing;
+}
+
+}  // namespace
+
+TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TTagRequest& now,
+                       std::string_view name) {
+    const TPageMetas page = ReadMetas(bytes);
+    if (!page.Refusal.empty()) return Refused(name, page.Refusal);
+    if (page.CutShort) {
+        return Refused(name,
+                       "Страницата изглежда недописана: свършва насред таг или стойност, както "
+                       "докато още се записва.");
+    }
+    const std::size_t start = MarkSize(bytes, page.Encoding);
+    const std::string_view body = bytes.substr(start);
+    const TCodec codec(page.Encoding);
+    const std::string lineEnd = LineEndOf(body, codec);
+
+    std::array<bool, Kinds> changed{};
+    std::array<std::string, Kinds> lines;
+    for (int k = 0; k < Kinds; ++k) {
+        const auto kind = static_cast<TKind>(k);
+        changed[k] = !SameField(kind, read, now);
+        if (changed[k]) lines[k] = LineOf(kind, now, lineEnd);
+    }
+    if (changed[Charset] && !lines[Charset].empty()) {
+        const std::string chosen = EncodingForLabel(EntryValue(CharsetList, now.CharsetIndex));
+        if (chosen != page.Encoding) {
+            const std::string_view label = Trimmed(EntryValue(CharsetList, now.CharsetIndex));
+            return Refused(name, "Страницата е в кодиране " + page.Encoding +
+                                     ", а полето charset казва " + std::string{label} +
+                                     ": браузърите биха я прочели погрешно. Корвена не прекодира "
+                                     "страници; оставете charset както беше или изберете " +
+                                     page.Encoding + ", ако е в списъка.");
+        }
+    }
+
+    // Each element of the eight kinds, its tag's place in the bytes.
+    struct TPlaced {
+        TKind Kind;
+        TSpan Bytes;
+    };
+    std::vector<std::size_t> offsets{page.HeadAt};
+    for (const TMeta& meta : page.Metas) {
+        if (KindOf(meta)) offsets.insert(offsets.end(), {meta.Begin, meta.End});
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    const std::vector<std::size_t> byteOffsets = codec.ToBytes(body, offsets, page.Replaced == 0);
+    const auto toBytes = [&](std::size_t offset) {
+        const auto at = std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin();
+        return start + byteOffsets[static_cast<std::size_t>(at)];
+    };
+    std::vector<TPlaced> placed;  // document order, as the reader takes them
+    for (const TMeta& meta : page.Metas) {
+        const auto kind = KindOf(meta);
+        if (!kind) continue;
+        const TSpan span{toBytes(meta.Begin), toBytes(meta.End)};
+        if (changed[*kind] && (span.End <= span.Begin || codec.At(bytes, span.Begin) != '<' ||
+                               codec.At(bytes, span.End - codec.Unit) != '>')) {
+            return Refused(name, "Корвена не намира точно мястото на ред " +
+                                     std::string{kKindNames[*kind]} + " в страницата.");
+        }
+        placed.push_back({*kind, span});
+    }
+
+    TPageWriting writing;
+    std::vector<TPageEdit>& edits = writing.Edits;
+    std::array<bool, Kinds> present{};
+    const TPlaced* anchor = nullptr;  // the last kept element of the eight kinds
+    for (const TPlaced& element : placed) {
+        const TKind kind = element.Kind;
+        const bool first = !present[kind];
+        present[kind] = true;
+        if (!changed[kind] || (first && !lines[kind].empty())) {
+            if (anchor == nullptr || element.Bytes.End > anchor->Bytes.End) anchor = &element;
+        }
+        if (!changed[kind]) continue;
+        if (first && !lines[kind].empty()) {
+            edits.push_back({element.Bytes.Begin, element.Bytes.End,
+                             codec.Encode(lines[kind], writing.References)});
+            writing.Changes[kind] = TKindChange::Rewritten;
+            continue;
+        }
+        const TSpan removal = RemovalOf(bytes, start, element.Bytes, codec);
+        edits.push_back({removal.Begin, removal.End, {}});
+        if (first) {
+            writing.Changes[kind] = TKindChange::Removed;
+        } else {
+            ++writing.Duplicates;
+        }
+    }
+
+    // Lines the page lacked: the charset at the start of the head, the
+    // others beside the page's own lines of these kinds.
+    const std::string lineEndBytes = codec.Encode(lineEnd, writing.References);
+    const auto line = [&](int kind, std::string_view indent, bool before) {
+        writing.Changes[kind] = TKindChange::Added;
+        const std::string text = codec.Encode(lines[kind], writing.References);
+        return before ? lineEndBytes + std::string{indent} + text : text + lineEndBytes;
+    };
+    std::string atHead, atAnchor;
+    const std::string_view anchorIndent =
+        anchor == nullptr ? std::string_view{} : IndentOf(bytes, start, anchor->Bytes.Begin, codec);
+    for (int k = 0; k < Kinds; ++k) {
+        if (!changed[k] || present[k] || lines[k].empty()) continue;
+        if (k == Charset || anchor == nullptr) {
+            atHead += line(k, {}, page.HeadTagged);
+        } else {
+            atAnchor += line(k, anchorIndent, true);
+        }
+    }
+    if (!atHead.empty()) {
+        // Not inside a line taken out at the same place.
+        std::size_t at = toBytes(page.HeadAt);
+        for (const TPageEdit& edit : edits) {
+            if (edit.Bytes.empty() && edit.Begin < at && at < edit.End) at = edit.Begin;
+        }
+        edits.push_back({at, at, atHead});
+    }
+    if (!atAnchor.empty()) edits.push_back({anchor->Bytes.End, anchor->Bytes.End, atAnchor});
+
+    std::stable_sort(edits.begin(), edits.end(), [](const TPageEdit& a, const TPageEdit& b) {
+        return a.Begin != b.Begin ? a.Begin < b.Begin : a.End < b.End;
+    });
+    std::size_t grows = 0;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (i > 0 && edits[i].Begin < edits[i - 1].End) {
+            return Refused(name, "Два от META редовете на страницата се застъпват.");
+        }
+        grows += edits[i].Bytes.size();
+    }
+    std::string& out = writing.Bytes;
+    out.reserve(bytes.size() + grows);
+    std::size_t copied = 0;
+    for (const TPageEdit& edit : edits) {
+        out.append(bytes.substr(copied, edit.Begin - copied)).append(edit.Bytes);
+        copied = edit.End;
+    }
+    out.append(bytes.substr(copied));
+
+    // The new bytes must be read in the encoding they are in, by their own
+    // declaration where the page had one.
+    if (start == 0 && !edits.empty()) {
+        const std::string before = Prescan(bytes);
+        const std::string declared = Prescan(out);
+        const bool charsetWritten = writing.Changes[Charset] == TKindChange::Rewritten ||
+                                    writing.Changes[Charset] == TKindChange::Added;
+        if (charsetWritten && declared.empty()) {
+            return Refused(
+                name, "Редът charset трябва да е в първите " + std::to_string(kPrescanBytes) +
+                          " байта на страницата, за да го видят браузърите, а там не се побира.");
+        }
+        if (!before.empty() && declared.empty()) {
+            return Refused(name, "Без реда charset браузърите не биха знаели, че страницата е в " +
+                                     page.Encoding +
+                                     ", и биха я прочели погрешно. Оставете charset "
+                                     "както беше.");
+        }
+        const std::string after = declared.empty() ? EncodingOf(out, {}) : declared;
+        if (after != page.Encoding) {
+            return Refused(name, "След промяната браузърите биха прочели страницата като " + after +
+                                     ", а тя е в " + page.Encoding +
+                                     ". Изберете charset, за да казва страницата кодирането си.");
+        }
+    }
+
+    // The account.
+    writing.Written = true;
+    std::string& message = writing.Message;
+    message = Heading(name);
+    if (edits.empty()) {
+        message +=
+            "Нищо за записване: полетата казват същото като страницата, която остава както беше.";
+        return writing;
+    }
+    std::vector<std::string_view> rewritten, removed, added;
+    for (int k = 0; k < Kinds; ++k) {
+        if (writing.Changes[k] == TKindChange::Rewritten) rewritten.push_back(kKindNames[k]);
+        if (writing.Changes[k] == TKindChange::Removed) removed.push_back(kKindNames[k]);
+        if (writing.Changes[k] == TKindChange::Added) added.push_back(kKindNames[k]);
+    }
+    std::vector<std::string> parts;
+    const auto part = [&](const std::vector<std::string_view>& names, std::string_view one,
+                          std::string_view many) {
+        if (!names.empty())
+            parts.push_back(std::string{names.size() == 1 ? one : many} + Names(names));
+    };
+    part(rewritten, "променен ред ", "променени редове ");
+    part(removed, "махнат ред ", "махнати редове ");
+    part(added, "добавен ред ", "добавени редове ");
+    message += "Записано в страницата: ";
+    for (std::size_t i = 0; i < parts.size(); ++i) message += (i == 0 ? "" : "; ") + parts[i];
+    message += ".";
+    if (writing.Duplicates > 0) {
+        message += writing.Duplicates == 1
+                       ? std::string{" Махнат е и 1 повтарящ се ред от същите видове."}
+                       : " Махнати са и " + std::to_string(writing.Duplicates) +
+                             " повтарящи се реда от същите видове.";
+    }
+    if (writing.References > 0) {
+        message +=
+            " " + std::to_string(writing.References) +
+            (writing.References == 1 ? " знак, който кодирането " : " знака, които кодирането ") +
+            page.Encoding + " няма, е записан" + (writing.References == 1 ? "" : "и") +
+            " като числова препратка (&#…;), която браузърите четат като същия знак.";
+    }
+    message += " Всичко друго в страницата е както беше (кодиране " + page.Encoding +
+               ", редове с " +
+               (lineEnd == "\r\n" ? "CR LF"
+                : lineEnd == "\r" ? "CR"
+                                  : "LF") +
+               ").";
+    return writing;
+}
+
+}  // namespace korvena
