@@ -61,6 +61,9 @@ fuzz:
 	mkdir -p build/fuzz/reader-corpus
 	build/fuzz/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  build/fuzz/reader-corpus fuzz/reader-corpus
+	mkdir -p build/fuzz/writer-corpus
+	build/fuzz/fuzz/writer_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  build/fuzz/writer-corpus fuzz/writer-corpus
 
 # One whole request by keyboard with the Orca screen reader listening; what
 # Orca said lands in build/screen-reader-transcript.txt.
