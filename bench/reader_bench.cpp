@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The page reader against a plain read of the same file: a typical page of
 // 1 MiB (a head of META lines, a long body of paragraphs and links) and one
-// at the reader's limit, read from a file to the filled request.
+// at the reader's limit, read from a file to the filled request. Then the
+// writer on the 1 MiB page, in UTF-8 and in windows-1251, beside one copy
+// of its bytes: its goal is the read's time plus that copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,13 +17,15 @@
 
 #include "tags/decode.h"
 #include "tags/reader.h"
+#include "tags/writer.h"
 
 namespace {
 
 std::string MakePage(std::size_t size) {
     std::string page =
         "<!DOCTYPE html><html lang=bg><head><meta charset=utf-8><title>Страница</title>\n"
-        "<meta name=\"keywords\" content=\"мета, тагове\">\n<meta name=\"description\" content=\"Описание\">\n"
+        "<meta name=\"keywords\" content=\"мета, тагове\">\n<meta name=\"description\" "
+        "content=\"Описание\">\n"
         "<meta name=\"robots\" content=\"index,follow\">\n<meta name=\"Author\" content=\"Иван\">\n"
         "<link rel=stylesheet href=style.css></head><body>\n";
     for (int i = 0; page.size() < size; ++i) {
@@ -64,6 +68,49 @@ void BM_ReadPage(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The page in windows-1251: its Cyrillic is all А..я.
+std::string Windows1251(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == 0xD0 || c == 0xD1) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            const int point = ((c & 0x1F) << 6) | (next & 0x3F);
+            out += static_cast<char>(0xC0 + (point - 0x410));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    const std::size_t at = out.find("charset=utf-8");
+    return out.replace(at, 13, "charset=windows-1251");
+}
+
+void BM_CopyPage(benchmark::State& state) {
+    const std::string bytes = MakePage(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string copy = bytes;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The author changed, a copyright added: one element rewritten, one line in.
+void BM_WritePage(benchmark::State& state) {
+    std::string bytes = MakePage(static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0) bytes = Windows1251(bytes);
+    const korvena::TPageReading reading = korvena::ReadPage(bytes);
+    korvena::TTagRequest now = reading.Request;
+    now.AuthorText = "Мария Иванова";
+    now.CopyrightText = "© 2027";
+    for (auto _ : state) {
+        korvena::TPageWriting writing = korvena::WritePage(bytes, reading.Request, now);
+        if (!writing.Written || writing.Edits.size() != 2)
+            state.SkipWithError(writing.Message.c_str());
+        benchmark::DoNotOptimize(writing);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+}
+
 constexpr long kMiB = 1 << 20;
 
 // Decoding alone, 15 MiB of text with markup: a single-byte table against
@@ -91,6 +138,8 @@ BENCHMARK_CAPTURE(BM_Decode, iso_2022_jp, "iso-2022-jp",
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPage)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPage)->Arg(kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePage)->Args({kMiB, 0})->Args({kMiB, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
