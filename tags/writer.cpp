@@ -373,9 +373,8 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
         if (changed[k]) lines[k] = LineOf(kind, now, lineEnd);
     }
     if (changed[Charset] && !lines[Charset].empty()) {
-        const std::string chosen = EncodingForLabel(EntryValue(CharsetList, now.CharsetIndex));
-        if (chosen != page.Encoding) {
-            const std::string_view label = Trimmed(EntryValue(CharsetList, now.CharsetIndex));
+        const std::string label = EntryValue(CharsetList, now.CharsetIndex);
+        if (EncodingForLabel(label) != page.Encoding) {
             return Refused(name, "Страницата е в кодиране " + page.Encoding +
                                      ", а полето charset казва " + std::string{label} +
                                      ": браузърите биха я прочели погрешно. Корвена не прекодира "
