@@ -617,6 +617,25 @@ INSTANTIATE_TEST_SUITE_P(
                      r.AuthorText = "B";
                  },
                  kTop + "<META name=\"Author\" content=\"B\">\n" + kEnd, false, false},
+        // Broken bytes read as U+FFFD take three bytes of text for one or
+        // two of the page's: the places still come out right.
+        HandCase{"PlacesAfterBrokenUtf8", "utf-8",
+                 kTop +
+                     "<meta charset=utf-8><title>\xFF\xE2\x82 x</title>\n<meta name=author "
+                     "content=A>\n" +
+                     kEnd,
+                 [](TTagRequest&, TTagRequest& r) { r.AuthorText = "Б"; },
+                 kTop +
+                     "<meta charset=utf-8><title>\xFF\xE2\x82 x</title>\n<META name=\"Author\" "
+                     "content=\"Б\">\n" +
+                     kEnd},
+        // Wherever the element stands, it is rewritten there.
+        HandCase{
+            "InTheBodyRewrittenInPlace", "utf-8",
+            kTop + "</head><body><p>x <meta name=author content=A/> y</p>\n</body></html>\n",
+            [](TTagRequest&, TTagRequest& r) { r.AuthorText = "B"; },
+            kTop +
+                "</head><body><p>x <META name=\"Author\" content=\"B\"> y</p>\n</body></html>\n"},
         // Refused: a charset that contradicts the bytes, or one taken away
         // that the page is read by.
         HandCase{"CharsetContradictingTheBytes", "utf-8", kTop + "<meta charset=utf-8>\n" + kEnd,
