@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -42,16 +43,32 @@ std::u32string Points(std::string_view utf8) {
     return out;
 }
 
-// UTF-8 text as a page in `encoding` holds it: windows-1251 for ASCII and
-// the Cyrillic letters only (the pages here use no other).
+// Code point -> byte for the upper half of a single-byte encoding.
+const std::map<char32_t, char>& UpperHalf(std::string_view encoding) {
+    static std::map<std::string, std::map<char32_t, char>, std::less<>> tables;
+    auto table = tables.find(encoding);
+    if (table != tables.end()) return table->second;
+    std::map<char32_t, char>& bytes = tables[std::string{encoding}];
+    for (int byte = 0xFF; byte >= 0x80; --byte) {
+        std::size_t replaced = 0;
+        const auto text =
+            korvena::Decode(encoding, std::string(1, static_cast<char>(byte)), replaced);
+        if (text) bytes[Points(*text).front()] = static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+// UTF-8 text as a page in `encoding` holds it; the single-byte encodings
+// by the reader's own tables (the pages here use only characters they have).
 std::string Encoded(std::string_view utf8, std::string_view encoding) {
     if (encoding == "utf-8") return std::string{utf8};
     std::string out;
     for (const char32_t c : Points(utf8)) {
-        if (encoding == "utf-16le") {
+        if (encoding == "utf-16le" || encoding == "utf-16be") {
             const auto unit = [&](char32_t u) {
-                out += static_cast<char>(u & 0xFF);
-                out += static_cast<char>(u >> 8);
+                const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+                out += encoding == "utf-16be" ? high : low;
+                out += encoding == "utf-16be" ? low : high;
             };
             if (c >= 0x10000) {
                 unit(0xD800 + ((c - 0x10000) >> 10));
@@ -61,13 +78,22 @@ std::string Encoded(std::string_view utf8, std::string_view encoding) {
             }
         } else if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (c >= 0x410 && c <= 0x44F) {
-            out += static_cast<char>(0xC0 + (c - 0x410));
         } else {
-            ADD_FAILURE() << "no windows-1251 byte for U+" << std::hex << static_cast<unsigned>(c);
+            const auto& bytes = UpperHalf(encoding);
+            const auto found = bytes.find(c);
+            if (found == bytes.end()) {
+                ADD_FAILURE() << "no " << encoding << " byte for U+" << std::hex
+                              << static_cast<unsigned>(c);
+            } else {
+                out += found->second;
+            }
         }
     }
     return out;
+}
+
+std::string MarkOf(std::string_view encoding) {
+    return encoding == "utf-16le" ? "\xFF\xFE" : encoding == "utf-16be" ? "\xFE\xFF" : "";
 }
 
 std::string Utf8Of(std::string_view bytes, std::string_view encoding) {
@@ -255,10 +281,13 @@ class TGenerator {
 
     TGenerated Page() {
         TGenerated page;
-        const int which = Below(5);
-        page.Encoding = which <= 1 ? "utf-8" : which <= 3 ? "windows-1251" : "utf-16le";
-        page.Mark = page.Encoding == "utf-16le" || (page.Encoding == "utf-8" && Chance(2));
-        const bool cyrillicOnly = page.Encoding == "windows-1251";
+        static const char* const encodings[] = {"utf-8",        "utf-8",   "windows-1251",
+                                                "windows-1251", "koi8-r",  "iso-8859-5",
+                                                "utf-16le",     "utf-16be"};
+        page.Encoding = encodings[Below(8)];
+        const bool utf16 = page.Encoding.starts_with("utf-16");
+        page.Mark = utf16 || (page.Encoding == "utf-8" && Chance(2));
+        const bool cyrillicOnly = !utf16 && page.Encoding != "utf-8";
         Eol = Chance(2) ? "\r\n" : "\n";
         const auto add = [&](const std::string& text) {
             page.Bytes += Encoded(text, page.Encoding);
@@ -268,13 +297,15 @@ class TGenerator {
             add(text);
             page.Elements.push_back({kind, begin, page.Bytes.size()});
         };
-        if (page.Mark) page.Bytes = page.Encoding == "utf-8" ? "\xEF\xBB\xBF" : "\xFF\xFE";
+        if (page.Mark)
+            page.Bytes = page.Encoding == "utf-8" ? "\xEF\xBB\xBF" : MarkOf(page.Encoding);
         add("<!DOCTYPE html>" + Eol + "<html lang=bg>" + Eol);
         const bool headTag = !Chance(4);
         if (headTag) add(Case("<head>") + Eol);
         // Declared where it counts; windows-1251 also left to the fallback.
-        page.Declared = page.Encoding != "utf-16le" &&
-                        (page.Encoding == "windows-1251" ? !Chance(4) : Chance(2));
+        page.Declared = page.Encoding == "utf-8"          ? Chance(2)
+                        : page.Encoding == "windows-1251" ? !Chance(4)
+                                                          : !utf16;
         if (page.Declared) {
             add("  ");
             addElement(0, Element(0, page.Encoding, cyrillicOnly));
@@ -419,7 +450,8 @@ TEST(WriteProperty, OnlyTheChangedElementsChangeAndTheFieldsReadBack) {
         const TGenerated page = generate.Page();
         const TPageReading r = ReadPage(page.Bytes);
         const TTagRequest read = r.Read ? r.Request : TTagRequest{};
-        const TTagRequest now = generate.Change(read, page.Encoding == "windows-1251");
+        const TTagRequest now =
+            generate.Change(read, page.Encoding != "utf-8" && !page.Encoding.starts_with("utf-16"));
         const std::string encoding = ReadMetas(page.Bytes).Encoding;
         const TPageWriting w = WritePage(page.Bytes, read, now);
         // Refused only where a charset line would misstate the encoding,
@@ -467,8 +499,7 @@ class ByHand : public testing::TestWithParam<HandCase> {};
 
 TEST_P(ByHand, WritesOnlyWhatChanged) {
     const HandCase& c = GetParam();
-    const std::string bytes =
-        (c.encoding == "utf-16le" ? "\xFF\xFE"s : ""s) + Encoded(c.page, c.encoding);
+    const std::string bytes = MarkOf(c.encoding) + Encoded(c.page, c.encoding);
     const TPageReading r = ReadPage(bytes);
     TTagRequest read = r.Read ? r.Request : TTagRequest{};
     TTagRequest now = read;
@@ -482,8 +513,7 @@ TEST_P(ByHand, WritesOnlyWhatChanged) {
         return;
     }
     ASSERT_TRUE(w.Written) << w.Message;
-    const std::string expected =
-        (c.encoding == "utf-16le" ? "\xFF\xFE"s : ""s) + Encoded(c.expected, c.encoding);
+    const std::string expected = MarkOf(c.encoding) + Encoded(c.expected, c.encoding);
     EXPECT_EQ(w.Bytes, expected) << Utf8Of(w.Bytes, c.encoding);
     const TPageReading again = ReadPage(w.Bytes);
     if (c.readsBack) {
