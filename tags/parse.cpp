@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "tags/parse.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,43 @@ void FindHead(const GumboOutput* output, TPageMetas& page) {
     }
 }
 
+// The text of `body` read in page.Encoding, held while its parse lives.
+struct TReading {
+    std::string Text;
+    std::unique_ptr<TParsed> Parsed;
+};
+
+// Reads `body` in page.Encoding and takes its META into page; false, with
+// page.Refusal saying why, where the text is none to parse.
+bool ParsePage(TPageMetas& page, std::string_view body, TReading& reading) {
+    page.Replaced = 0;
+    page.Metas.clear();
+    std::optional<std::string> decoded = Decode(page.Encoding, body, page.Replaced);
+    if (!decoded) {
+        page.Refusal = "Страницата е в кодиране " + page.Encoding + ", което Корвена не чете.";
+        return false;
+    }
+    std::string& text = reading.Text = std::move(*decoded);
+    if (text.find('\0') != std::string::npos) {
+        page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
+        return false;
+    }
+    const std::size_t probeAt = text.size();
+    text += kEndProbe;
+    reading.Parsed = std::make_unique<TParsed>(text);
+    page.CutShort = !EndsBetweenTags(reading.Parsed->Output->document, probeAt);
+    if (page.CutShort) {
+        // The probe went into the unfinished tag; without it, the META are
+        // those a browser sees.
+        reading.Parsed.reset();
+        text.resize(probeAt);
+        reading.Parsed = std::make_unique<TParsed>(text);
+    }
+    page.Metas = MetaElements(reading.Parsed->Output->document);
+    FindHead(reading.Parsed->Output, page);
+    return true;
+}
+
 }  // namespace
 
 TPageMetas ReadMetas(std::string_view bytes) {
@@ -125,6 +163,7 @@ TPageMetas ReadMetas(std::string_view bytes) {
     // the bytes are valid UTF-8, else what browsers fall back to for Bulgarian.
     std::string& encoding = page.Encoding;
     std::string_view body = bytes;
+    bool certain = true;
     bool guessed = false;
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         encoding = "utf-8", body.remove_prefix(3);
@@ -134,35 +173,23 @@ TPageMetas ReadMetas(std::string_view bytes) {
         encoding = "utf-16le", body.remove_prefix(2);
     } else {
         encoding = Prescan(bytes);
+        certain = !encoding.empty();
         guessed = encoding.empty() && !IsUtf8(bytes);
         if (encoding.empty()) encoding = guessed ? "windows-1251" : "utf-8";
     }
-
-    std::optional<std::string> decoded = Decode(encoding, body, page.Replaced);
-    if (!decoded) {
-        page.Refusal = "Страницата е в кодиране " + encoding + ", което Корвена не чете.";
-        return page;
-    }
-    std::string& text = *decoded;
-    if (text.find('\0') != std::string::npos) {
-        page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
-        return page;
-    }
-    const std::size_t probeAt = text.size();
-    text += kEndProbe;
-    {
-        const TParsed parsed(text);
-        page.CutShort = !EndsBetweenTags(parsed.Output->document, probeAt);
-        if (!page.CutShort) page.Metas = MetaElements(parsed.Output->document);
-        FindHead(parsed.Output, page);
-    }
-    if (page.CutShort) {
-        // The probe went into the unfinished tag; without it, the META are
-        // those a browser sees.
-        text.resize(probeAt);
-        const TParsed parsed(text);
-        page.Metas = MetaElements(parsed.Output->document);
-        FindHead(parsed.Output, page);
+    TReading reading;
+    if (!ParsePage(page, body, reading)) return page;
+    // Where neither a mark nor the first bytes tell, a META of the head
+    // further on may still name an encoding; browsers then read the page
+    // again in that one.
+    if (!certain) {
+        std::string declared = HeadRedeclares(reading.Parsed->Output->document, encoding);
+        if (!declared.empty()) {
+            encoding = std::move(declared);
+            guessed = false;
+            reading = {};
+            if (!ParsePage(page, body, reading)) return page;
+        }
     }
     // A page declared in an encoding browsers do not know (windows-850) is
     // read in their fallback, which gets its letters wrong: say so instead.

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// The encoding a page declares for itself, found as browsers find it.
+// The encoding a page declares for itself, found as browsers find it: first
+// in its raw bytes, before anything is decoded, then once more among the
+// META of its head as the parse meets them.
 #pragma once
+
+#include <gumbo.h>
 
 #include <cstddef>
 #include <optional>
@@ -19,6 +23,13 @@ inline constexpr std::size_t kPrescanBytes = 1024;
 std::optional<std::string_view> DeclaredCharset(const TMetaElement& meta);
 
 // The encoding the page's first bytes declare (a WHATWG name), or empty.
+// The bytes are read as they are, by a small tokenizer of tags, comments and
+// attributes of its own: the text is not known yet.
 std::string Prescan(std::string_view bytes);
+
+// The encoding a META of the parsed page's head declares, where it is not
+// `current`, the one the page was read in; else empty. A browser that met
+// such a META reads the page again in that encoding, once.
+std::string HeadRedeclares(const GumboNode* document, std::string_view current);
 
 }  // namespace korvena

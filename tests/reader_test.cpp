@@ -100,9 +100,39 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UndeclaredValidUtf8", AuthorPage("", "Тест"), "utf-8", "Тест"},
         DecodeCase{"UndeclaredOtherBytesAreWindows1251", AuthorPage("", "\xD2\xE5\xF1\xF2"), "windows-1251",
                    "Тест"},
-        DecodeCase{"DeclarationPastFirst1024Bytes",
-                   AuthorPage("<!--" + kPadding + "--><meta charset=koi8-r>", "\xD2\xE5\xF1\xF2"), "windows-1251",
-                   "Тест"},
+        // Browsers take the declaration from the tags as they come, not
+        // from the tree the parser builds of them; in the head they look on
+        // past the first 1024 bytes, and then read the page again.
+        DecodeCase{"DeclarationInHeadPastFirst1024Bytes",
+                   AuthorPage("<!--" + kPadding + "--><meta charset=koi8-r>", "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
+        DecodeCase{"DeclarationInBodyPastFirst1024Bytes",
+                   "<p>" + kPadding +
+                       "</p><meta charset=koi8-r><meta name=author content=\xF4\xC5\xD3\xD4>",
+                   "windows-1251", "фЕУФ"},
+        DecodeCase{"DeclarationInTemplate",
+                   AuthorPage("<template><meta charset=koi8-r></template>", "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
+        DecodeCase{"DeclarationAfterSelect",
+                   AuthorPage("<select><meta charset=koi8-r></select>", "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
+        DecodeCase{"DeclarationInBodyThatFramesetReplaces",
+                   "<meta name=author content=\xF4\xC5\xD3\xD4><div><meta charset=koi8-r></div>"
+                   "<frameset></frameset>",
+                   "koi8-r", "Тест"},
+        DecodeCase{
+            "ContentTypeWithBlankIsNoDeclaration",
+            AuthorPage("<meta http-equiv='Content-Type ' content='text/html; charset=koi8-r'>",
+                       "\xF4\xC5\xD3\xD4"),
+            "windows-1251", "фЕУФ"},
+        DecodeCase{"DeclarationInScriptTextIgnored",
+                   AuthorPage("<script>s = '<meta charset=koi8-r>'</script>", "\xF4\xC5\xD3\xD4"),
+                   "windows-1251", "фЕУФ"},
+        DecodeCase{"FirstBytesSettleIt",
+                   AuthorPage("<template><meta charset=koi8-r></template><!--" + kPadding +
+                                  "--><meta charset=windows-1251>",
+                              "\xF4\xC5\xD3\xD4"),
+                   "koi8-r", "Тест"},
         DecodeCase{"DeclarationInCommentIgnored", AuthorPage("<!-- <meta charset=koi8-r> -->", "Тест"), "utf-8",
                    "Тест"},
         DecodeCase{"UnknownLabelSkipped", AuthorPage("<meta charset=windows-850><meta charset=koi8-r>",
