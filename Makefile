@@ -10,6 +10,8 @@ FUZZ_SECONDS ?= 60
 PORT ?= 8000
 # Gumbo's source for the web page's reader, fetched once (scripts/debian-source.sh).
 GUMBO_WEB ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/gumbo-parser-trixie
+# html5lib-tests' encoding cases, in Debian's html5lib source, for the web tests.
+HTML5LIB_WEB ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/html5lib-trixie
 MEMO_FUZZ_RUNS ?= 200000
 
 # `make run` checks for a screen before it installs or builds anything, and
@@ -145,7 +147,8 @@ web-test: web web/node_modules/.package-lock.json
 	@bash scripts/setup.sh web-test
 	cmake --preset web-native
 	cmake --build --preset web-native -j $(JOBS)
-	node --test web/test/*.test.mjs
+	bash scripts/debian-source.sh trixie html5lib $(HTML5LIB_WEB)
+	KORVENA_HTML5LIB=$(HTML5LIB_WEB) node --test web/test/*.test.mjs
 	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
 	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
 

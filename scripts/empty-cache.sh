@@ -25,6 +25,10 @@ web_gumbo() {
   bash "$here/scripts/debian-source.sh" trixie gumbo-parser "$XDG_CACHE_HOME/korvena-web/gumbo-parser-trixie"
   test -f "$XDG_CACHE_HOME/korvena-web/gumbo-parser-trixie/src/parser.c"
 }
+web_cases() {
+  bash "$here/scripts/debian-source.sh" trixie html5lib "$XDG_CACHE_HOME/korvena-web/html5lib-trixie"
+  test -f "$XDG_CACHE_HOME/korvena-web/html5lib-trixie/html5lib/tests/testdata/encoding/tests1.dat"
+}
 windows_sources() {
   KORVENA_WIN_DEPS=$XDG_CACHE_HOME/korvena-win bash "$here/scripts/windows-deps.sh" --fetch-only
 }
@@ -43,6 +47,7 @@ debian_tree() {
 }
 
 step "the web page's Gumbo source" web_gumbo
+step "the web tests' encoding cases" web_cases
 step "the Windows build's Debian sources" windows_sources
 step "the web tests' npm packages" npm_packages
 if [ "$(id -u)" -eq 0 ]; then

@@ -107,12 +107,12 @@ export async function sendText(page, text) {
   for (const character of text) await page.keyboard.sendCharacter(character);
 }
 
-// The engine's browser; with `scripts: false`, one that runs no script;
-// with `workers: false` (Firefox's), one with service workers off.
-// (`density` is WebKit's: see browserAt.)
-export async function launch({ scripts = true, density = 1, workers = true } = {}) {
-  if (engine === 'webkit') return launchWebKit({ scripts, density });
-  if (engine === 'firefox') {
+// The engine's browser (or, with `as`, another engine's); with `scripts:
+// false`, one that runs no script; with `workers: false` (Firefox's), one
+// with service workers off. (`density` is WebKit's: see browserAt.)
+export async function launch({ scripts = true, density = 1, workers = true, as = engine } = {}) {
+  if (as === 'webkit') return launchWebKit({ scripts, density });
+  if (as === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
