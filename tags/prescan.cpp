@@ -176,7 +176,8 @@ class TScan {
                 if (attribute->Value == "content-type") gotPragma = true;
             } else if (attribute->Name == "content") {
                 const auto named = CharsetInContent(attribute->Value);
-                if (named && !charset) charset = EncodingForLabel(*named), needPragma = true;
+                std::string name = named ? EncodingForLabel(*named) : std::string{};
+                if (!name.empty() && !charset) charset = std::move(name), needPragma = true;
             } else if (attribute->Name == "charset") {
                 charset = EncodingForLabel(attribute->Value), needPragma = false;
             }
