@@ -54,6 +54,23 @@ class OpenDialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&form_));
     }
 
+    // The box opens on pages, so that a folder of pictures and scripts shows
+    // the pages alone; any other file is one choice away.
+    void offersPagesFirstThenAnyFile() {
+        QTest::keyClick(&form_, Qt::Key_O, Qt::ControlModifier);
+        QPointer<QFileDialog> box;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = form_.findChild<QFileDialog*>(QStringLiteral("OpenPage"))) && box->isVisible(),
+            kWait);
+        const QStringList offered = box->nameFilters();
+        const QString shown = box->selectedNameFilter();
+        box->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), kWait);
+        QCOMPARE(offered, (QStringList{QStringLiteral("HTML страници (*.html *.htm)"),
+                                       QStringLiteral("Всички файлове (*)")}));
+        QCOMPARE(shown, offered.value(0));
+    }
+
     void leavesNoFileBehind_data() {
         QTest::addColumn<bool>("pick");
         QTest::newRow("a page picked") << true;
