@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +46,91 @@
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// A page that is slow to read, as on a network share or a failing disk:
+// while a HeldRead is armed for it, every read() of that one file waits for
+// the test's word (or for a generous limit, so that a window that froze on
+// it gets going again and the test can say so). The program's own read()
+// calls land here before the C library's.
+namespace {
+
+struct ReadGate {
+    std::atomic<bool> armed{false};
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+    bool ranOut = false;
+};
+ReadGate gate;
+
+bool IsHeld(int fd) {
+    if (!gate.armed.load()) return false;
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_dev == gate.device && status.st_ino == gate.inode;
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    if (IsHeld(fd)) {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        gate.entered = true;
+        gate.changed.notify_all();
+        if (!gate.changed.wait_for(lock, std::chrono::seconds(30), [] { return gate.released; }))
+            gate.ranOut = true;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_read, fd, buffer, count));
+}
+
+namespace {
+
+class HeldRead {
+  public:
+    explicit HeldRead(const QString& path) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0) qFatal("no file to hold");
+        const std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.device = status.st_dev;
+        gate.inode = status.st_ino;
+        gate.entered = gate.released = gate.ranOut = false;
+        gate.armed = true;
+    }
+    ~HeldRead() {
+        Release();
+        gate.armed = false;
+    }
+    // Whether the read has begun, waiting for it as long as a read may take
+    // to start.
+    bool Entered() {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        return gate.changed.wait_for(lock, std::chrono::seconds(30), [] { return gate.entered; });
+    }
+    // Whether the read gave up waiting for Release(): then whoever read
+    // waited all that time.
+    bool RanOut() {
+        const std::lock_guard<std::mutex> lock(gate.mutex);
+        return gate.ranOut;
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.released = true;
+        gate.changed.notify_all();
+    }
+};
+
+}  // namespace
 #endif
 
 namespace {
@@ -171,6 +257,11 @@ class FormsTest : public QObject {
     void severalFilesReadTheFirstAndSayHowManyWereNot();
     void webLinkIsNotTakenAnywhere_data();
     void webLinkIsNotTakenAnywhere();
+    void webLinkShowsNoDropPointer_data();
+    void webLinkShowsNoDropPointer();
+    void valuesThePageLacksAreEmptiedByTheRead();
+    void windowAnswersWhileASlowPageIsRead();
+    void pageChangedWhileReadIsRefused();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -1027,6 +1118,15 @@ static void PageMessage(QWidget* form, QString& text) {
     // A big page is read off the window's thread: wait for the box itself.
     QTRY_VERIFY_WITH_TIMEOUT((box = form->findChild<QMessageBox*>(QStringLiteral("PageMessage"))) != nullptr,
                              30000);
+    // Shown where the user sees it, not only made.
+    const QRect screen = box->screen()->geometry();
+    QVERIFY2(box->isVisible() && !box->size().isEmpty(), "the message was never shown");
+    QVERIFY2(screen.contains(box->frameGeometry()),
+             qPrintable(QStringLiteral("the message stands at %1,%2 %3x%4, off the screen")
+                            .arg(box->x())
+                            .arg(box->y())
+                            .arg(box->width())
+                            .arg(box->height())));
     text = box->text();
     box->close();
     delete box;
@@ -1367,6 +1467,124 @@ void FormsTest::webLinkIsNotTakenAnywhere() {
     const auto link = FileDrag({QUrl(QStringLiteral("https://example.org/страница.html"))});
     QVERIFY(!DragOnto(Find<QWidget>(Form1, qPrintable(control)), *link));
     QCOMPARE(Fields(), typed);
+}
+
+// The pointer a drag shows is settled as it enters and moves, long before
+// it is let go: a link must show "no drop" there, over every part.
+void FormsTest::webLinkShowsNoDropPointer_data() { AddDropPlaces(); }
+
+void FormsTest::webLinkShowsNoDropPointer() {
+    QFETCH(QString, control);
+    ShowInput();
+    const auto link = FileDrag({QUrl(QStringLiteral("https://example.org/страница.html"))});
+    auto* over = Find<QWidget>(Form1, qPrintable(control));
+    const QPoint at = over->mapTo(Form1, over->rect().center());
+    QWidget* target = Form1->childAt(at);
+    if (target == nullptr) target = Form1;
+    while (!target->acceptDrops() && target != Form1) target = target->parentWidget();
+    const QPoint local = target->mapFrom(Form1, at);
+    QDragEnterEvent enter(local, Qt::CopyAction, link.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY2(!enter.isAccepted(), "a web link is offered a drop as it enters");
+    QDragMoveEvent move(local, Qt::CopyAction, link.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QVERIFY2(!move.isAccepted(), "a web link is offered a drop as it moves");
+}
+
+// A read sets all eight fields: what the page does not say is emptied, not
+// left as typed, or Done would give the page lines it never had.
+void FormsTest::valuesThePageLacksAreEmptiedByTheRead() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("без-автор.html"));
+    Write(path, "<meta name=keywords content='само,думи'>");
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    Form1->OpenPage(path);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Fields(), (QStringList{"-1", "само,думи", "", "0", "-1", "-1", "", ""}));
+    ClickDone();
+    QTRY_VERIFY(Form2->isVisible());
+    QCOMPARE(Output(), QStringLiteral("<META name=\"keywords\" content=\"само,думи\">\r\n"));
+    // Ctrl+Z brings the author and the rest back.
+    QTest::keyClick(Find<QLineEdit>(Form1, "Edit3"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Fields(), typed);
+}
+
+// A page that takes long to read (a network share) leaves the window
+// answering: it repaints and takes typing, and what is typed stays.
+void FormsTest::windowAnswersWhileASlowPageIsRead() {
+#if !KORVENA_READER || !defined(__linux__)
+    QSKIP("this build has no page reader, or no way here to slow a read");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("бавна.html"));
+    Write(path, kDroppedPage);
+    ShowInput();
+    auto* keywords = Find<QLineEdit>(Form1, "Edit3");
+    {
+        HeldRead held(path);
+        Form1->OpenPage(path);
+        QVERIFY2(held.Entered(), "the page was never read");
+        QVERIFY2(!held.RanOut(), "the window stood still until the read gave up");
+        int painted = 0;
+        struct PaintCount : QObject {
+            int* count;
+            explicit PaintCount(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++*count;
+                return false;
+            }
+        } counter(&painted);
+        keywords->installEventFilter(&counter);
+        keywords->setFocus();
+        Type(keywords, QStringLiteral("набрано"));
+        QTRY_VERIFY2_WITH_TIMEOUT(painted > 0, "the window drew nothing while the page was read",
+                                  30000);
+        keywords->removeEventFilter(&counter);
+        QVERIFY(Form1->findChild<QMessageBox*>(QStringLiteral("PageMessage")) == nullptr);
+    }
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Иван"));
+    QCOMPARE(keywords->text(), QStringLiteral("набрано"));
+    QVERIFY2(message.contains(QStringLiteral("Полето keywords запази")), qPrintable(message));
+#endif
+}
+
+// A page saved again while it is read (an editor's autosave) is not read
+// half old, half new: the user is told, and every field stays.
+void FormsTest::pageChangedWhileReadIsRefused() {
+#if !KORVENA_READER || !defined(__linux__)
+    QSKIP("this build has no page reader, or no way here to slow a read");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("пише-се.html"));
+    Write(path, kDroppedPage);
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    {
+        HeldRead held(path);
+        Drop(path);
+        QVERIFY2(held.Entered(), "the page was never read");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("<meta name=copyright content='добавено'>");
+    }
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(QStringLiteral("„пише-се.html“ се промени, докато се четеше")),
+             qPrintable(message));
+    QCOMPARE(Fields(), typed);
+#endif
 }
 
 int main(int argc, char** argv) {
