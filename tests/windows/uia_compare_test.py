@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 """uia_compare.py on made-up readings: a reading as the table says passes;
-a wrong help text, value, day count or line, a missing control, a window
+a wrong or missing help text, value, day count or line, a missing control, a window
 without the focus, and a property or a part of the tree left unanswered by
 a Wine not known to leave it each fail. (The real readings come from Wine,
 which `make windows-test` and `make windows-wine10` run.)
@@ -68,6 +68,7 @@ failures = []
 cases = [
     ('a reading as the table says', dict(tree_rows=rows), 0),
     ('a wrong help text', dict(tree_rows=[r[:3] + ['другo'] if r[0] == 'Edit3' else r for r in rows]), 1),
+    ('a help text gone altogether', dict(tree_rows=[r[:3] + [''] if r[0] == 'Edit3' else r for r in rows]), 1),
     ('a control missing', dict(tree_rows=[r for r in rows if r[0] != 'ComboBox2']), 1),
     ('the input window without the focus at start', dict(tree_rows=rows, focus='no'), 1),
     ('text in a field nobody typed in', dict(tree_rows=rows, props=lambda c, r: with_value(c, r, 'x')), 1),
