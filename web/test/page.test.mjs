@@ -709,6 +709,27 @@ describe('as a page', () => {
     await page.close();
   });
 
+  test('Done at once after a close shows the window again; Back then closes it and the page stays as it was', async () => {
+    const page = await openPage(browser, server.url);
+    await typeInto(page, 'Edit1', 'Тервандо');
+    const start = await page.evaluate(() => location.href);
+    await page.click('#Image2');
+    await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+    // The second click comes before the browser has taken the close's step back.
+    await page.evaluate(() => {
+      document.querySelector('#Form2 .close').click();
+      document.getElementById('Image2').click();
+    });
+    await until(page, 'the output window is shown again', () => !document.getElementById('Form2').hidden
+      && history.state?.korvenaOutput);
+    await page.evaluate(() => history.back());
+    await until(page, 'Back closes the output window and the page stays', (href) => location.href === href
+      && document.getElementById('Form2')?.hidden, start);
+    assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Тервандо');
+    assert.equal(await output(page), '<META name="Author" content="Тервандо">\n');
+    await page.close();
+  });
+
   test('each window is named by its title alone, the close button apart', async () => {
     const page = await openPage(browser, server.url);
     const titles = await page.$$eval('.window', (ws) => ws.map((w) => document.getElementById(w.getAttribute('aria-labelledby')).textContent));
