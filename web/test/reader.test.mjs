@@ -68,8 +68,24 @@ const dragOnto = (page, id, items) => page.evaluate((controlId, list) => {
 
 const fields = (page) => page.evaluate(() => Object.fromEntries(
   [...document.querySelectorAll('#Form1 [data-field]')].map((c) => [c.id, c.value])));
-const read = (page, outcome) => until(page, `the page is ${outcome}`,
-  (want) => document.documentElement.dataset.reading === want, outcome);
+// Where the status line is not seen, on the screen and uncovered: '' when
+// it is.
+const unseenLine = (page) => page.$eval('#reading', (line) => {
+  const r = line.getBoundingClientRect();
+  const style = getComputedStyle(line);
+  const at = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+  if (line.hidden || style.visibility !== 'visible' || Number(style.opacity) === 0) return 'it is hidden';
+  if (!(r.width > 0 && r.height > 0)) return `it is ${r.width} x ${r.height} px`;
+  if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) {
+    return `it stands at ${r.left},${r.top}..${r.right},${r.bottom} of a ${innerWidth} x ${innerHeight} screen`;
+  }
+  return line.contains(at) ? '' : `it is covered by ${at?.id || at?.tagName}`;
+});
+// A read's outcome, once the status line says it where the user sees it.
+const read = async (page, outcome) => {
+  await until(page, `the page is ${outcome}`, (want) => document.documentElement.dataset.reading === want, outcome);
+  assert.equal(await unseenLine(page), '', `the status line is not seen once the page is ${outcome}`);
+};
 
 describe('opening a page', () => {
   test('a page dropped onto the page fills the fields, says so, and Done gives its lines', async () => {
@@ -178,6 +194,84 @@ const pressCtrl = async (page, key) => {
   await page.keyboard.up('Control');
 };
 
+test('a read empties what the page does not say, the author typed before it too, and Ctrl+Z brings it back', async () => {
+  const page = await openPage(browser, server.url);
+  await page.focus('#Edit1');
+  await sendText(page, 'Моят автор');
+  await page.focus('#Memo1');
+  await sendText(page, 'Моето описание');
+  await page.select('#ComboBox1', '2');
+  const before = await fields(page);
+  await drop(page, Buffer.from("<meta name=keywords content='само,думи'>"), 'без-автор.html');
+  await read(page, 'read');
+  assert.deepEqual(await fields(page), {
+    ...before, Edit1: '', Edit3: 'само,думи', Memo1: '', ComboBox1: '-1',
+  });
+  await page.click('#Image2');
+  await until(page, 'the output window is shown', () => !document.getElementById('Form2').hidden);
+  assert.equal(await page.$eval('#Form2-Memo1', (box) => box.value), '<META name="keywords" content="само,думи">\n');
+  await page.click('#Form2 .close');
+  await page.focus('#Edit3');
+  await pressCtrl(page, 'z');
+  await read(page, 'undone');
+  assert.deepEqual(await fields(page), before);
+  await page.close();
+});
+
+// A drag from the desktop, through the browser's own drag handling (CDP's
+// Input.dispatchDragEvent), where a page that does not take the drop has
+// the browser open the file in its place, or type a link into a field.
+test('a file dragged from the desktop is read wherever it is let go; a link gets no drop pointer and goes nowhere', { skip: lacks('cdp') }, async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-drag-'));
+  const file = path.join(folder, 'стара.html');
+  writeFileSync(file, oldPage);
+  const page = await openPage(browser, server.url);
+  const start = page.url();
+  const cdp = await page.createCDPSession();
+  const middle = async (selector) => {
+    const box = await (await page.$(selector)).boundingBox();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  };
+  const window1 = await (await page.$('#Form1')).boundingBox();
+  const places = [['a field', await middle('#Edit3')], ['the banner', await middle('#Image1')],
+    ['the page beside the window', [window1.x / 2, window1.y + window1.height / 2]]];
+  const letGo = async ([x, y], data) => {
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await cdp.send('Input.dispatchDragEvent', { type, x, y, data: { dragOperationsMask: 1, ...data } });
+    }
+  };
+  for (const [where, at] of places) {
+    await page.$eval('#Edit1', (e) => { e.value = 'Моят автор'; });
+    await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+    await letGo(at, { items: [], files: [file] });
+    await read(page, 'read');
+    assert.equal(page.url(), start, `a file let go on ${where} opened in place of the page`);
+    assert.equal((await fields(page)).Edit1, 'Иван', where);
+  }
+  const before = await fields(page);
+  // The effect the page last offered (the pointer the user sees), and
+  // whether the browser let the link go onto the page at all.
+  await page.evaluate(() => {
+    window.linkDrag = {};
+    window.addEventListener('dragover', (event) => { window.linkDrag.effect = event.dataTransfer.dropEffect; });
+    window.addEventListener('drop', () => { window.linkDrag.dropped = true; }, true);
+  });
+  for (const [where, at] of places) {
+    await letGo(at, { items: [{ mimeType: 'text/uri-list', data: 'https://example.org/' },
+      { mimeType: 'text/plain', data: 'https://example.org/' }] });
+    // A key typed after it arrives after the drop is handled.
+    await page.focus('#Edit4');
+    await sendText(page, 'x');
+    await until(page, 'the key typed after the drag arrives', () => document.getElementById('Edit4').value.endsWith('x'));
+    assert.deepEqual(await page.evaluate(() => window.linkDrag), { effect: 'none' }, `a link over ${where}`);
+    assert.equal(page.url(), start, `a link let go on ${where} was followed`);
+    assert.deepEqual(await fields(page), { ...before, Edit4: before.Edit4 + 'x' }, `a link let go on ${where}`);
+    await page.$eval('#Edit4', (e) => { e.value = e.value.slice(0, -1); });
+  }
+  await page.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
 describe('while and after a read', () => {
   test('what is typed during a read stays, and the first Ctrl+Z after it takes the read back whole', async () => {
     // A slow line: the reader's compiled part arrives when the test says.
@@ -214,6 +308,32 @@ describe('while and after a read', () => {
     assert.notEqual(await page.evaluate(() => document.documentElement.dataset.reading), 'undone');
     await page.close();
     await own.close();
+  });
+
+  test('a page saved again after it was picked, before it is read, is refused and the fields stay', { skip: lacks('cdp') }, async () => {
+    // The reader arrives when the test says: the file is read only then.
+    const own = await serve(site, { hold: 'reader.wasm' });
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-changed-'));
+    const file = path.join(folder, 'стара.html');
+    writeFileSync(file, oldPage);
+    const page = await openPage(browser, own.url);
+    await page.focus('#Edit1');
+    await sendText(page, 'Моят автор');
+    const before = await fields(page);
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), pressCtrl(page, 'o')]);
+    await chooser.accept([file]);
+    await until(page, 'the page says it is reading', () => document.documentElement.dataset.reading === 'reading');
+    writeFileSync(file, Buffer.concat([oldPage, Buffer.from('<meta name=copyright content=later>')]));
+    const later = new Date(Date.now() + 60000);
+    utimesSync(file, later, later);
+    own.release();
+    await read(page, 'refused');
+    const said = await page.$eval('#reading span', (s) => s.textContent);
+    assert.ok(said.includes('„стара.html“ се промени, докато се четеше'), said);
+    assert.deepEqual(await fields(page), before);
+    await page.close();
+    await own.close();
+    rmSync(folder, { recursive: true, force: true });
   });
 
   test('the status line\'s button takes a read back too, as a phone without Ctrl+Z needs', async () => {
@@ -362,8 +482,13 @@ test('an open page reads with its own build\'s reader until the user takes the n
   assert.doesNotMatch(await page.$eval('#reading span', (s) => s.textContent), /новата версия/,
     'the old page got the new build\'s reader');
   assert.equal((await fields(page)).Edit1, 'Иван');
+  await page.focus('#Edit4');
+  await sendText(page, 'набрано преди новата версия');
+  const typed = await fields(page);
   await page.click('#update button');
   await until(page, 'the rebuilt page is shown', () => document.querySelector('meta[name="build"]')?.content === '2');
+  // What the fields held comes back in the new page.
+  assert.deepEqual(await fields(page), typed);
   await first.close();
   await page.close();
   await own.close();
