@@ -2,14 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "tags/tags.h"
 
+#include "tags/kinds.h"
+
 namespace korvena {
-
-namespace {
-
-// The shortest text a description must have to give its line.
-constexpr std::size_t kDescriptionMinimum = 5;
-
-}  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, std::size_t* subpart) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -48,26 +43,30 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, std::size
 
 namespace {
 
-// Appends prefix + value + suffix as one line, writing each double quote of
-// the value as &quot; so that it cannot cut the attribute short.
-void AddLine(std::vector<std::string>& lines, std::string_view prefix, std::string_view value,
-             std::string_view suffix) {
+// Appends one kind's line with its value, writing each double quote of the
+// value as &quot; so that it cannot cut the attribute short.
+void AddLine(std::vector<std::string>& lines, const TKind& kind, std::string_view value) {
     constexpr std::string_view kQuote = "&quot;";
     std::size_t quotes = 0;
     for (std::size_t at = value.find('"'); at != std::string_view::npos;
          at = value.find('"', at + 1)) {
         ++quotes;
     }
+    constexpr std::string_view kOpen = "<META ", kEquals = "=\"", kContent = "\" content=\"",
+                               kClose = "\">";
     std::string line;
-    line.reserve(prefix.size() + value.size() + quotes * (kQuote.size() - 1) + suffix.size());
-    line.append(prefix);
+    line.reserve(kOpen.size() + kind.Attribute.size() + kEquals.size() + kind.Written.size() +
+                 kContent.size() + kind.ContentBefore.size() + value.size() +
+                 quotes * (kQuote.size() - 1) + kind.ContentAfter.size() + kClose.size());
+    line.append(kOpen).append(kind.Attribute).append(kEquals).append(kind.Written);
+    line.append(kContent).append(kind.ContentBefore);
     std::size_t start = 0;
     for (std::size_t quote = value.find('"'); quote != std::string_view::npos;
          quote = value.find('"', start)) {
         line.append(value.substr(start, quote - start)).append(kQuote);
         start = quote + 1;
     }
-    line.append(value.substr(start)).append(suffix);
+    line.append(value.substr(start)).append(kind.ContentAfter).append(kClose);
     lines.push_back(std::move(line));
 }
 
@@ -95,34 +94,30 @@ std::size_t CountCharacters(std::string_view utf8, std::size_t limit) {
 
 std::vector<std::string> ComposeTags(const TTagRequest& request) {
     std::vector<std::string> lines;
-    lines.reserve(8);
-    const auto addFromList = [&](TChoiceList list, int index, std::string_view prefix) {
-        const std::string value = EntryValue(list, index);
-        if (!value.empty()) {
-            AddLine(lines, prefix, value, "\">");
+    lines.reserve(kKinds.size());
+    for (const TKind& kind : kKinds) {
+        switch (kind.Value) {
+            case TValue::Text:
+            case TValue::Lines: {
+                const std::string& text = request.*kind.Text;
+                const std::size_t least = kind.Value == TValue::Lines ? kDescriptionMinimum : 1;
+                if (CountCharacters(text, least) >= least) AddLine(lines, kind, text);
+                break;
+            }
+            case TValue::Days:
+                if (request.*kind.Number != 0) {
+                    AddLine(lines, kind, std::to_string(request.*kind.Number));
+                }
+                break;
+            case TValue::Choice:
+            case TValue::Encoding:
+                if (const std::string value = EntryValue(kind.List, request.*kind.Number);
+                    !value.empty()) {
+                    AddLine(lines, kind, value);
+                }
+                break;
         }
-    };
-    const auto addText = [&](const std::string& text, std::string_view prefix) {
-        if (!text.empty()) {
-            AddLine(lines, prefix, text, "\">");
-        }
-    };
-
-    addFromList(CharsetList, request.CharsetIndex,
-                "<META http-equiv=\"Content-Type\" content=\"text/html; charset=");
-    addText(request.KeywordsText, "<META name=\"keywords\" content=\"");
-    if (CountCharacters(request.DescriptionText, kDescriptionMinimum) >= kDescriptionMinimum) {
-        AddLine(lines, "<META name=\"description\" content=\"", request.DescriptionText, "\">");
     }
-    if (request.RevisitDays != 0) {
-        AddLine(lines, "<META name=\"revisit-after\" content=\"",
-                std::to_string(request.RevisitDays), " days\">");
-    }
-    addFromList(RobotsList, request.RobotsIndex, "<META name=\"robots\" content=\"");
-    addFromList(CacheControlList, request.CacheControlIndex,
-                "<META HTTP-EQUIV=\"Cache-Control\" content=\"");
-    addText(request.CopyrightText, "<META name=\"Copyright\" content=\"");
-    addText(request.AuthorText, "<META name=\"Author\" content=\"");
     return lines;
 }
 
