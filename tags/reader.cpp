@@ -7,11 +7,10 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
+#include "tags/kinds.h"
 #include "tags/prescan.h"
 #include "tags/text.h"
 
@@ -21,35 +20,18 @@ namespace {
 
 using TMeta = TMetaElement;
 
-// The eight kinds, in the order the composer writes them.
-enum TKind {
-    Charset,
-    Keywords,
-    Description,
-    Revisit,
-    Robots,
-    CacheControl,
-    Copyright,
-    Author,
-    Kinds
-};
-constexpr std::array<std::string_view, Kinds> kKindNames{
-    "charset", "keywords",      "description", "revisit-after",
-    "robots",  "Cache-Control", "Copyright",   "Author"};
-
-// The fields of a request in the order of the kinds.
-constexpr std::tuple kFields{&TTagRequest::CharsetIndex,    &TTagRequest::KeywordsText,
-                             &TTagRequest::DescriptionText, &TTagRequest::RevisitDays,
-                             &TTagRequest::RobotsIndex,     &TTagRequest::CacheControlIndex,
-                             &TTagRequest::CopyrightText,   &TTagRequest::AuthorText};
-static_assert(std::tuple_size_v<decltype(kFields)> == Kinds);
-
-std::optional<TKind> KindOf(const TMeta& meta) {
-    if (meta.HasCharset || SameAscii(Trimmed(meta.HttpEquiv), "content-type")) return Charset;
-    if (SameAscii(Trimmed(meta.HttpEquiv), "cache-control")) return CacheControl;
+// The kind a META line is of: a charset or an http-equiv one first, as a
+// browser takes http-equiv over name.
+std::optional<std::size_t> KindOf(const TMeta& meta) {
+    const std::string_view equiv = Trimmed(meta.HttpEquiv);
     const std::string_view name = Trimmed(meta.Name);
-    for (const TKind kind : {Keywords, Description, Revisit, Robots, Copyright, Author}) {
-        if (SameAscii(name, kKindNames[kind])) return kind;
+    for (const bool byEquiv : {true, false}) {
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            const TKind& kind = kKinds[k];
+            if (SameAscii(kind.Attribute, "http-equiv") != byEquiv) continue;
+            if (byEquiv && meta.HasCharset && kind.Value == TValue::Encoding) return k;
+            if (SameAscii(byEquiv ? equiv : name, kind.Written)) return k;
+        }
     }
     return std::nullopt;
 }
@@ -93,7 +75,83 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string{n == 1 ? one : many};
 }
 
-constexpr int kMaxDays = 60;
+// A count of days as revisit-after gives it ("7", "7 days"), held to the
+// limits; nothing for no count at all.
+std::optional<long> Days(std::string_view content) {
+    const std::string_view value = Trimmed(content);
+    long days = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), days);
+    const std::string_view rest =
+        Trimmed(value.substr(static_cast<std::size_t>(end - value.data())));
+    if (error == std::errc::result_out_of_range) days = kMaxDays + 1;
+    if ((error != std::errc{} && error != std::errc::result_out_of_range) ||
+        !(rest.empty() || SameAscii(rest, "days") || SameAscii(rest, "day"))) {
+        return std::nullopt;
+    }
+    return days;
+}
+
+// One kind's value into its field; false when it stayed out.
+bool Take(std::size_t k, const TMeta& meta, TTagRequest& request, std::vector<TUnfit>& unfit) {
+    const TKind& kind = kKinds[k];
+    const std::string_view content = meta.Content;
+    const auto pick = [&](std::string_view value) {
+        request.*kind.Number = EntryIndex(kind.List, value);
+        if (request.*kind.Number >= 0) return true;
+        unfit.push_back({k, TUnfitWhy::NotInList, std::string{value}});
+        return false;
+    };
+    switch (kind.Value) {
+        case TValue::Text:
+            request.*kind.Text = content;
+            return true;
+        case TValue::Lines:
+            request.*kind.Text = CrLfLines(content);
+            return true;
+        case TValue::Choice:
+            return pick(content);
+        case TValue::Encoding: {
+            const auto declared = DeclaredCharset(meta);
+            if (declared) return pick(*declared);
+            unfit.push_back({k, TUnfitWhy::NoEncoding, std::string{content}});
+            return false;
+        }
+        case TValue::Days: {
+            const auto days = Days(content);
+            if (!days) {
+                unfit.push_back({k, TUnfitWhy::NotANumber, std::string{content}});
+                return false;
+            }
+            request.*kind.Number = static_cast<int>(std::clamp<long>(*days, 0, kMaxDays));
+            if (request.*kind.Number != *days) {
+                unfit.push_back({k, TUnfitWhy::HeldTo, std::string{content}, request.*kind.Number});
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UnfitText(const TUnfit& item) {
+    const TKind& kind = kKinds[item.Kind];
+    const std::string name{kind.Name};
+    switch (item.Why) {
+        case TUnfitWhy::NotInList:
+            return name + " " + Quoted(item.Value) +
+                   " няма в списъка и остава „Изберете“, така че Готово няма да включи ред " + name;
+        case TUnfitWhy::NotANumber:
+            return name + " " + Quoted(item.Value) + " не е брой дни";
+        case TUnfitWhy::HeldTo:
+            return name + " " + Quoted(item.Value) + " е сведено до " + std::to_string(item.Count) +
+                   " дни";
+        case TUnfitWhy::MoreLines:
+            return "още " + Count(static_cast<std::size_t>(item.Count), "ред", "реда") + " " +
+                   name + " (важи първият)";
+        case TUnfitWhy::NoEncoding:
+            return std::string{kind.Written} + " " + Quoted(item.Value) + " не назовава кодиране";
+    }
+    return name;
+}
 
 TPageReading Refused(std::string message) {
     TPageReading reading;
@@ -103,6 +161,69 @@ TPageReading Refused(std::string message) {
 
 }  // namespace
 
+TPageValues TakeValues(const std::vector<TMetaElement>& metas) {
+    TPageValues values;
+    std::array<const TMeta*, kKinds.size()> first{};
+    std::array<int, kKinds.size()> more{};
+    for (const TMeta& meta : metas) {
+        if (const auto kind = KindOf(meta); !kind) {
+            ++values.Others;
+        } else if (first[*kind] == nullptr) {
+            first[*kind] = &meta;
+            values.Found = true;
+        } else {
+            ++more[*kind];
+        }
+    }
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        if (first[k] == nullptr) continue;
+        if (Take(k, *first[k], values.Request, values.Unfit)) ++values.Taken;
+        if (more[k] > 0) values.Unfit.push_back({k, TUnfitWhy::MoreLines, {}, more[k]});
+    }
+    return values;
+}
+
+std::string Account(const TPageMetas& page, const TPageValues& values, std::string_view name) {
+    const std::string& encoding = page.Encoding;
+    const std::string kinds{kKindsWord};
+    if (!values.Found) {
+        return "В страницата (" + encoding + ") няма META редове от " + kinds +
+               " вида, които Корвена пише; полетата са непроменени.";
+    }
+    std::string message;
+    if (!name.empty()) message = Quoted(name) + ": ";
+    if (values.Taken > 0) {
+        message += "Прочетени са " + std::to_string(values.Taken) + " от " + kinds +
+                   " стойности (кодиране " + encoding + ").";
+    } else {
+        message += "В страницата (" + encoding + ") няма стойност за нито едно от " + kinds +
+                   " полета, които Корвена пише; полетата са непроменени.";
+    }
+    if (page.Replaced > 0) {
+        message +=
+            " " +
+            (page.Replaced == 1 ? std::string{"1 повреден знак е заменен"}
+                                : std::to_string(page.Replaced) + " повредени знака са заменени") +
+            " със знака �.";
+    }
+    if (!values.Unfit.empty()) {
+        message += " Не влязоха в полетата: ";
+        for (std::size_t i = 0; i < values.Unfit.size(); ++i) {
+            message += (i == 0 ? "" : "; ") + UnfitText(values.Unfit[i]);
+        }
+        message += ".";
+    }
+    if (values.Others > 0) {
+        message +=
+            values.Others == 1
+                ? std::string{" 1 друг META ред на страницата (viewport, og: и подобни) не е"}
+                : " " + std::to_string(values.Others) +
+                      " други META реда на страницата (viewport, og: и подобни) не са";
+        message += " за никое от полетата и Корвена не ги пише.";
+    }
+    return message;
+}
+
 TPageReading ReadPage(std::string_view bytes, std::string_view name) {
     const TPageMetas page = ReadMetas(bytes);
     if (!page.Refusal.empty()) return Refused(page.Refusal);
@@ -111,142 +232,14 @@ TPageReading ReadPage(std::string_view bytes, std::string_view name) {
                        " изглежда недописана: свършва насред таг или стойност, както докато още се "
                        "записва. Полетата са непроменени; прочетете я отново след малко.");
     }
-    const std::string& encoding = page.Encoding;
-    const std::size_t replaced = page.Replaced;
-    std::array<const TMeta*, Kinds> first{};
-    std::array<std::size_t, Kinds> more{};
-    std::size_t others = 0;  // viewport, og:, verification...: no field holds them
-    for (const TMeta& meta : page.Metas) {
-        if (const auto kind = KindOf(meta); !kind) {
-            ++others;
-        } else {
-            if (first[*kind] == nullptr) {
-                first[*kind] = &meta;
-            } else {
-                ++more[*kind];
-            }
-        }
-    }
-    if (std::all_of(first.begin(), first.end(), [](const TMeta* m) { return m == nullptr; })) {
-        return Refused(
-            "В страницата (" + encoding +
-            ") няма META редове от осемте вида, които Корвена пише; полетата са непроменени.");
-    }
-
+    TPageValues values = TakeValues(page.Metas);
     TPageReading reading;
-    reading.Encoding = encoding;
-    TTagRequest& request = reading.Request;
-    std::vector<std::string> unfit;
-    int taken = 0;
-    const auto pick = [&](TKind kind, TChoiceList list, std::string_view value, int& index) {
-        index = EntryIndex(list, value);
-        if (index < 0) {
-            unfit.push_back(
-                std::string{kKindNames[kind]} + " " + Quoted(value) +
-                " няма в списъка и остава „Изберете“, така че Готово няма да включи ред " +
-                std::string{kKindNames[kind]});
-        } else {
-            ++taken;
-        }
-    };
-    for (int k = 0; k < Kinds; ++k) {
-        const TMeta* meta = first[k];
-        if (meta == nullptr) continue;
-        const auto kind = static_cast<TKind>(k);
-        const std::string_view content = meta->Content;
-        switch (kind) {
-            case Charset: {
-                const auto declared = DeclaredCharset(*meta);
-                if (!declared) {
-                    unfit.push_back("Content-Type " + Quoted(content) + " не назовава кодиране");
-                } else {
-                    pick(kind, CharsetList, *declared, request.CharsetIndex);
-                }
-                break;
-            }
-            case Robots:
-                pick(kind, RobotsList, content, request.RobotsIndex);
-                break;
-            case CacheControl:
-                pick(kind, CacheControlList, content, request.CacheControlIndex);
-                break;
-            case Revisit: {
-                const std::string_view value = Trimmed(content);
-                long days = 0;
-                const auto [end, error] =
-                    std::from_chars(value.data(), value.data() + value.size(), days);
-                const std::string_view rest =
-                    Trimmed(value.substr(static_cast<std::size_t>(end - value.data())));
-                if (error == std::errc::result_out_of_range) days = kMaxDays + 1;
-                if ((error != std::errc{} && error != std::errc::result_out_of_range) ||
-                    !(rest.empty() || SameAscii(rest, "days") || SameAscii(rest, "day"))) {
-                    unfit.push_back("revisit-after " + Quoted(content) + " не е брой дни");
-                } else if (days < 0 || days > kMaxDays) {
-                    request.RevisitDays = days < 0 ? 0 : kMaxDays;
-                    unfit.push_back("revisit-after " + Quoted(content) + " е сведено до " +
-                                    std::to_string(request.RevisitDays) + " дни");
-                    ++taken;
-                } else {
-                    request.RevisitDays = static_cast<int>(days);
-                    ++taken;
-                }
-                break;
-            }
-            case Keywords:
-                request.KeywordsText = content, ++taken;
-                break;
-            case Description:
-                request.DescriptionText = CrLfLines(content), ++taken;
-                break;
-            case Copyright:
-                request.CopyrightText = content, ++taken;
-                break;
-            case Author:
-                request.AuthorText = content, ++taken;
-                break;
-            case Kinds:
-                break;
-        }
-        if (more[k] > 0) {
-            unfit.push_back("още " + Count(more[k], "ред", "реда") + " " +
-                            std::string{kKindNames[k]} + " (важи първият)");
-        }
-    }
-
-    // No value of the eight kinds: the fields keep what the user has.
-    reading.Read = taken > 0;
-    std::string& message = reading.Message;
-    if (!name.empty()) message = Quoted(name) + ": ";
-    if (reading.Read) {
-        message += "Прочетени са " + std::to_string(taken) + " от осемте стойности (кодиране " +
-                   encoding + ").";
-    } else {
-        reading.Request = {};
-        message += "В страницата (" + encoding +
-                   ") няма стойност за нито едно от осемте полета, които Корвена пише; полетата са "
-                   "непроменени.";
-    }
-    if (replaced > 0) {
-        message += " " +
-                   (replaced == 1 ? std::string{"1 повреден знак е заменен"}
-                                  : std::to_string(replaced) + " повредени знака са заменени") +
-                   " със знака �.";
-    }
-    if (!unfit.empty()) {
-        message += " Не влязоха в полетата: ";
-        for (std::size_t i = 0; i < unfit.size(); ++i) {
-            message += (i == 0 ? "" : "; ") + unfit[i];
-        }
-        message += ".";
-    }
-    if (others > 0) {
-        message +=
-            others == 1
-                ? std::string{" 1 друг META ред на страницата (viewport, og: и подобни) не е"}
-                : " " + std::to_string(others) +
-                      " други META реда на страницата (viewport, og: и подобни) не са";
-        message += " за никое от полетата и Корвена не ги пише.";
-    }
+    reading.Message = Account(page, values, name);
+    if (!values.Found) return reading;
+    reading.Encoding = page.Encoding;
+    // No value of any kind: the fields keep what the user has.
+    reading.Read = values.Taken > 0;
+    if (reading.Read) reading.Request = std::move(values.Request);
     return reading;
 }
 
@@ -258,16 +251,16 @@ static std::string NotAFile(std::string_view name, std::string_view what) {
 TTagRequest MergeFields(const TTagRequest& base, const TTagRequest& mine, const TTagRequest& theirs,
                         std::vector<std::string>* kept) {
     TTagRequest merged = theirs;
-    std::size_t kind = 0;
-    const auto one = [&](auto field) {
+    const auto one = [&](const TKind& kind, auto field) {
         if (mine.*field != base.*field) {
             merged.*field = mine.*field;
-            if (kept != nullptr && mine.*field != theirs.*field)
-                kept->emplace_back(kKindNames[kind]);
+            if (kept != nullptr && mine.*field != theirs.*field) kept->emplace_back(kind.Name);
         }
-        ++kind;
     };
-    std::apply([&](auto... fields) { (one(fields), ...); }, kFields);
+    for (const TKind& kind : kKinds) {
+        if (kind.Number != nullptr) one(kind, kind.Number);
+        if (kind.Text != nullptr) one(kind, kind.Text);
+    }
     return merged;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// Reads the META lines of an existing page back into the eight values, as a
+// Reads the META lines of an existing page back into the fields' values, as a
 // browser would see them: decoded and parsed the way browsers do. Plain C++
 // like the composer; the windows and the web page hand it the bytes.
 #pragma once
@@ -19,7 +19,7 @@ namespace korvena {
 inline constexpr std::size_t kPageLimit = 16u << 20;
 
 struct TPageReading {
-    // True when Request holds all eight values; false leaves the fields as
+    // True when Request holds every field's value; false leaves the fields as
     // they were, and Message says why.
     bool Read = false;
     TTagRequest Request;
@@ -74,6 +74,36 @@ struct TPageMetas {
 };
 
 TPageMetas ReadMetas(std::string_view bytes);
+
+// Why a page's value stayed out of its field, or did not go in as it stood.
+enum class TUnfitWhy {
+    NotInList,   // no entry of the kind's list is it
+    NotANumber,  // no count of days
+    HeldTo,      // a count of days past the limits, held to Count
+    MoreLines,   // Count more lines of the kind after the first, which counts
+    NoEncoding,  // a Content-Type that names no charset
+};
+
+struct TUnfit {
+    std::size_t Kind;  // in kKinds
+    TUnfitWhy Why;
+    std::string Value;  // as the page has it (for a charset, the label)
+    int Count = 0;
+};
+
+// The values of the first META line of each kind, as the fields take them.
+struct TPageValues {
+    TTagRequest Request;
+    int Taken = 0;           // values that went into their fields
+    bool Found = false;      // any line of the kinds at all
+    std::size_t Others = 0;  // lines of no kind: viewport, og:, verification...
+    std::vector<TUnfit> Unfit;
+};
+
+TPageValues TakeValues(const std::vector<TMetaElement>& metas);
+
+// The Bulgarian account of a page's values, headed by `name` when given.
+std::string Account(const TPageMetas& page, const TPageValues& values, std::string_view name);
 
 // Failures met before the bytes reach ReadPage, and Failed: a read that
 // broke off for any other reason (memory ran out). New kinds go last: the
