@@ -6,14 +6,24 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "forms/page_file.h"
+#include "platform/files.h"
+#include "tags/reader.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QElapsedTimer timer;
     timer.start();
-    const korvena::TPageReading reading = ReadPageFile(QCoreApplication::arguments().value(1));
-    QTextStream(stdout) << timer.nsecsElapsed() / 1e6 << " ms, " << (reading.Read ? "read" : "refused") << ": "
+    const plat::PageFile file = plat::ReadPageFile(QCoreApplication::arguments().value(1));
+    korvena::TPageReading reading;
+    if (file.Failure) {
+        reading.Message = korvena::FileFailureMessage(*file.Failure, file.Name.toStdString());
+    } else {
+        reading =
+            korvena::ReadPage({file.Bytes.constData(), static_cast<std::size_t>(file.Bytes.size())},
+                              file.Name.toStdString());
+    }
+    QTextStream(stdout) << timer.nsecsElapsed() / 1e6 << " ms, "
+                        << (reading.Read ? "read" : "refused") << ": "
                         << QString::fromStdString(reading.Message) << "\n";
     return 0;
 }

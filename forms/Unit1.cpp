@@ -9,13 +9,11 @@
 
 #include "forms/Unit2.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/shell.h"
 #include "tags/tags.h"
 #include "ui_Unit1.h"
-#if KORVENA_READER
-#include "forms/page_file.h"
-#endif
 
 TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
@@ -49,6 +47,21 @@ void TForm1::FormKeyOpen() {
                         [this](const QString& path) { OpenPage(path); });
 }
 
+#if KORVENA_READER
+// Off the window's thread: the file's bytes, then the page they make.
+static korvena::TPageReading ReadPageAt(const QString& path) {
+    const plat::PageFile file = plat::ReadPageFile(path);
+    const std::string name = file.Name.toStdString();
+    if (file.Failure) {
+        korvena::TPageReading reading;
+        reading.Message = korvena::FileFailureMessage(*file.Failure, name);
+        return reading;
+    }
+    return korvena::ReadPage({file.Bytes.constData(), static_cast<std::size_t>(file.Bytes.size())},
+                             name);
+}
+#endif
+
 void TForm1::OpenPage(const QString& path, int othersNotRead) {
 #if KORVENA_READER
     if (reading_.Busy()) {
@@ -62,7 +75,7 @@ void TForm1::OpenPage(const QString& path, int othersNotRead) {
     failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
                                                  QFileInfo(path).fileName().toStdString());
     reading_.Run<korvena::TPageReading>(
-        [path] { return ReadPageFile(path); },
+        [path] { return ReadPageAt(path); },
         [this, othersNotRead](const korvena::TPageReading& r) { ShowReading(r, othersNotRead); },
         std::move(failed));
 #else

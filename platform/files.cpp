@@ -70,4 +70,56 @@ PathKind OpenRegularFile(const QString& path, QFile& file) {
 
 #endif
 
+using korvena::TFileFailure;
+
+static PageFile Failed(TFileFailure failure, const QString& name) { return {name, {}, failure}; }
+
+static korvena::TFileFailure FailureOf(PathKind kind) {
+    switch (kind) {
+        case PathKind::Missing:
+            return TFileFailure::Missing;
+        case PathKind::Folder:
+            return TFileFailure::Folder;
+        case PathKind::Pipe:
+            return TFileFailure::Pipe;
+        case PathKind::Device:
+            return TFileFailure::Device;
+        case PathKind::Socket:
+            return TFileFailure::Socket;
+        case PathKind::Other:
+            return TFileFailure::NotAFile;
+        case PathKind::File:
+        case PathKind::Unreadable:
+            break;
+    }
+    return TFileFailure::Unreadable;
+}
+
+PageFile ReadPageFile(const QString& path) {
+    const QFileInfo before(path);
+    const QString name = before.fileName();
+    // Only a regular file is opened at all: a pipe would wait for a writer,
+    // a device give bytes without end.
+    if (const PathKind kind = plat::KindOfPath(path); kind != PathKind::File) {
+        return Failed(FailureOf(kind), kind == PathKind::Missing ? path : name);
+    }
+    // Refused before a byte is read: the limit is the reader's.
+    if (before.size() > static_cast<qint64>(korvena::kPageLimit))
+        return Failed(TFileFailure::TooLarge, name);
+    QFile file;
+    if (const PathKind kind = plat::OpenRegularFile(path, file); kind != PathKind::File) {
+        return Failed(FailureOf(kind), kind == PathKind::Missing ? path : name);
+    }
+    // One byte past the limit tells a file that grew while it was read.
+    const QByteArray bytes = file.read(static_cast<qint64>(korvena::kPageLimit) + 1);
+    if (file.error() != QFileDevice::NoError) return Failed(TFileFailure::Unreadable, name);
+    file.close();
+    const QFileInfo after(path);
+    if (bytes.size() != before.size() || after.size() != before.size() ||
+        after.lastModified() != before.lastModified()) {
+        return Failed(TFileFailure::Changed, name);
+    }
+    return {name, bytes, std::nullopt};
+}
+
 }  // namespace plat

@@ -4,8 +4,12 @@
 // the name may stand for (a named pipe, a device).
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <optional>
+
+#include "tags/reader.h"
 
 namespace plat {
 
@@ -18,5 +22,15 @@ PathKind KindOfPath(const QString& path);
 // otherwise (`file` then stays closed). The open itself never blocks, so a
 // pipe put in the file's place after KindOfPath is seen for what it is.
 PathKind OpenRegularFile(const QString& path, QFile& file);
+
+// A page file read whole for the reader, or why it could not be: then Name
+// is the file's name as its message gives it. Only reads, nothing is ever
+// written to the file; safe off the window's thread.
+struct PageFile {
+    QString Name;
+    QByteArray Bytes;
+    std::optional<korvena::TFileFailure> Failure;
+};
+PageFile ReadPageFile(const QString& path);
 
 }  // namespace plat
