@@ -8,19 +8,27 @@
 #include <QShortcut>
 
 #include "forms/Unit2.h"
+#include "platform/combobox.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/memo.h"
 #include "platform/shell.h"
+#include "platform/trackbar.h"
+#include "tags/kinds.h"
 #include "tags/tags.h"
 #include "ui_Unit1.h"
 
 TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
-    // The entries come from the composer, which reads them back by index.
-    ui->ComboBox2->SetEntries(korvena::CharsetList);
-    ui->ComboBox1->SetEntries(korvena::RobotsList);
-    ui->ComboBox3->SetEntries(korvena::CacheControlList);
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        const korvena::TKind& kind = korvena::kKinds[k];
+        fields_[k] = findChild<QWidget*>(
+            QString::fromLatin1(kind.Control.data(), static_cast<qsizetype>(kind.Control.size())));
+        if (fields_[k] == nullptr) qFatal("Unit1.ui has no control for %s", kind.Name.data());
+        // The entries come from the composer, which reads them back by index.
+        if (auto* box = qobject_cast<plat::ComboBox*>(fields_[k])) box->SetEntries(kind.List);
+    }
     plat::FinishForm(this);
     connect(ui->Image2, &plat::Image::click, this, &TForm1::Image2Click);
     connect(ui->Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
@@ -84,7 +92,7 @@ void TForm1::OpenPage(const QString& path, int othersNotRead) {
 #endif
 }
 
-// All eight fields or none: a failed read leaves what the user had, and a
+// Every field or none: a failed read leaves what the user had, and a
 // field the user changed while the read ran keeps the change.
 void TForm1::ShowReading(const korvena::TPageReading& reading, int othersNotRead) {
     unsetCursor();
@@ -113,35 +121,43 @@ void TForm1::FormUndo() {
     AcceptUndo(false);
 }
 
+// Each kind's field from its control, whatever control it is.
 korvena::TTagRequest TForm1::Fields() const {
     korvena::TTagRequest request;
-    request.CharsetIndex = ui->ComboBox2->ItemIndex();
-    request.KeywordsText = ui->Edit3->text().toStdString();
-    request.DescriptionText = ui->Memo1->Text().toStdString();
-    request.RevisitDays = ui->TrackBar1->value();
-    request.RobotsIndex = ui->ComboBox1->ItemIndex();
-    request.CacheControlIndex = ui->ComboBox3->ItemIndex();
-    request.CopyrightText = ui->Edit4->text().toStdString();
-    request.AuthorText = ui->Edit1->text().toStdString();
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        const korvena::TKind& kind = korvena::kKinds[k];
+        QWidget* control = fields_[k];
+        if (auto* box = qobject_cast<plat::ComboBox*>(control)) {
+            request.*kind.Number = box->ItemIndex();
+        } else if (auto* bar = qobject_cast<plat::TrackBar*>(control)) {
+            request.*kind.Number = bar->value();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            request.*kind.Text = edit->text().toStdString();
+        } else if (auto* memo = qobject_cast<plat::Memo*>(control)) {
+            request.*kind.Text = memo->Text().toStdString();
+        }
+    }
     return request;
 }
 
 // Only the fields that change: setting a text drops the field's own undo.
 void TForm1::SetFields(const korvena::TTagRequest& r) {
     const korvena::TTagRequest now = Fields();
-    const auto text = [](QLineEdit* edit, const std::string& value) {
-        if (edit->text().toStdString() != value) edit->setText(QString::fromStdString(value));
-    };
-    if (now.CharsetIndex != r.CharsetIndex) ui->ComboBox2->SetItemIndex(r.CharsetIndex);
-    text(ui->Edit3, r.KeywordsText);
-    if (now.DescriptionText != r.DescriptionText)
-        ui->Memo1->SetText(QString::fromStdString(r.DescriptionText));
-    ui->TrackBar1->setValue(r.RevisitDays);
-    if (now.RobotsIndex != r.RobotsIndex) ui->ComboBox1->SetItemIndex(r.RobotsIndex);
-    if (now.CacheControlIndex != r.CacheControlIndex)
-        ui->ComboBox3->SetItemIndex(r.CacheControlIndex);
-    text(ui->Edit4, r.CopyrightText);
-    text(ui->Edit1, r.AuthorText);
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        const korvena::TKind& kind = korvena::kKinds[k];
+        QWidget* control = fields_[k];
+        if (kind.Number != nullptr && now.*kind.Number == r.*kind.Number) continue;
+        if (kind.Text != nullptr && now.*kind.Text == r.*kind.Text) continue;
+        if (auto* box = qobject_cast<plat::ComboBox*>(control)) {
+            box->SetItemIndex(r.*kind.Number);
+        } else if (auto* bar = qobject_cast<plat::TrackBar*>(control)) {
+            bar->setValue(r.*kind.Number);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(QString::fromStdString(r.*kind.Text));
+        } else if (auto* memo = qobject_cast<plat::Memo*>(control)) {
+            memo->SetText(QString::fromStdString(r.*kind.Text));
+        }
+    }
 }
 
 void TForm1::Image2Click() { emit TagsComposed(korvena::ComposeTags(Fields())); }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// The input window: eight fields, the Done picture and two links.
+// The input window: a field per kind of META line, the Done picture and
+// two links.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "platform/background.h"
 #include "platform/form.h"
+#include "tags/kinds.h"
 #include "tags/reader.h"
 
 namespace Ui {
@@ -61,6 +64,8 @@ class TForm1 : public plat::Form {
     std::optional<TReadUndo> undoRead_;
 
     std::unique_ptr<Ui::TForm1> ui;
+    // The control of each kind, in the order of the kinds.
+    std::array<QWidget*, korvena::kKinds.size()> fields_{};
     plat::Background reading_{this};
 };
 
