@@ -106,8 +106,8 @@ TPageValues TakeValues(const std::vector<TMetaElement>& metas);
 std::string Account(const TPageMetas& page, const TPageValues& values, std::string_view name);
 
 // Failures met before the bytes reach ReadPage, and Failed: a read that
-// broke off for any other reason (memory ran out). New kinds go last: the
-// web page passes them by number.
+// broke off for any other reason (memory ran out). The web page names them
+// as the reader module binds them.
 enum class TFileFailure {
     Missing,
     Folder,

@@ -10,16 +10,35 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/kinds.h"
 #include "tags/tags.h"
+#include "web/bind-request.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines ListOf(korvena::TChoiceList list) { return {list.begin(), list.end()}; }
-Lines CharsetEntries() { return ListOf(korvena::CharsetList); }
-Lines RobotsEntries() { return ListOf(korvena::RobotsList); }
-Lines CacheControlEntries() { return ListOf(korvena::CacheControlList); }
+std::string Text(std::string_view text) { return std::string{text}; }
+
+// The table of the kinds, for the page generator: each kind's field, its
+// control and the entries of its list (null for none).
+emscripten::val Kinds() {
+    emscripten::val kinds = emscripten::val::array();
+    for (const korvena::TKind& kind : korvena::kKinds) {
+        emscripten::val row = emscripten::val::object();
+        row.set("name", Text(kind.Name));
+        row.set("field", Text(kind.Field));
+        row.set("control", Text(kind.Control));
+        emscripten::val entries = emscripten::val::null();
+        if (!kind.List.empty()) {
+            entries = emscripten::val::array();
+            for (const std::string_view entry : kind.List) entries.call<void>("push", Text(entry));
+        }
+        row.set("list", entries);
+        kinds.call<void>("push", row);
+    }
+    return kinds;
+}
 
 // A line's bytes as they stand in memory, for the caller to decode at once:
 // embind's own string conversion would cut a line at a NUL and drop a byte
@@ -37,18 +56,8 @@ EMSCRIPTEN_BINDINGS(korvena) {
     register_vector<std::string>("Lines");
     // Texts arrive as UTF-8 bytes (the page encodes them), as the desktop
     // hands its fields over.
-    value_object<korvena::TTagRequest>("TTagRequest")
-        .field("CharsetIndex", &korvena::TTagRequest::CharsetIndex)
-        .field("KeywordsText", &korvena::TTagRequest::KeywordsText)
-        .field("DescriptionText", &korvena::TTagRequest::DescriptionText)
-        .field("RevisitDays", &korvena::TTagRequest::RevisitDays)
-        .field("RobotsIndex", &korvena::TTagRequest::RobotsIndex)
-        .field("CacheControlIndex", &korvena::TTagRequest::CacheControlIndex)
-        .field("CopyrightText", &korvena::TTagRequest::CopyrightText)
-        .field("AuthorText", &korvena::TTagRequest::AuthorText);
+    korvena::BindRequest();
     function("ComposeTags", &korvena::ComposeTags);
     function("LineBytes", &LineBytes);
-    function("CharsetList", &CharsetEntries);
-    function("RobotsList", &RobotsEntries);
-    function("CacheControlList", &CacheControlEntries);
+    function("Kinds", &Kinds);
 }

@@ -20,14 +20,3 @@ export function composeTags(module, request) {
     vector.delete();
   }
 }
-
-export function choiceList(module, name) {
-  const vector = module[name]();
-  try {
-    const entries = [];
-    for (let i = 0; i < vector.size(); ++i) entries.push(vector.get(i));
-    return entries;
-  } finally {
-    vector.delete();
-  }
-}

@@ -5,10 +5,10 @@
 
 The windows' places, sizes, fonts, colours, texts, tips and tab order come
 from forms/Unit1.ui and forms/Unit2.ui, the entries of the drop-down boxes
-from the compiled composer (lists.json), the font stand-ins from
+from the compiled composer's table of the kinds (lists.json), as does which
+field of the request each control fills; the font stand-ins from
 res/font-substitutes.txt. Nothing of them is typed here; what is here is how
-each kind of control becomes HTML, and which field of the request each
-control fills (the page's side of the Done handler).
+each kind of control becomes HTML.
 
 One pipeline: the definitions are read once into a model (Form), the page
 is rendered from it with an element builder that escapes every attribute
@@ -42,18 +42,6 @@ BORDER = 1
 # browser zoomed so far that the window no longer fits.
 PHONE_HEIGHT = 480
 
-# What the Done handler reads from each control, and the list each
-# drop-down box shows.
-FIELDS = {
-    'ComboBox2': ('CharsetIndex', 'CharsetList'),
-    'Edit3': ('KeywordsText', None),
-    'Memo1': ('DescriptionText', None),
-    'TrackBar1': ('RevisitDays', None),
-    'ComboBox1': ('RobotsIndex', 'RobotsList'),
-    'ComboBox3': ('CacheControlIndex', 'CacheControlList'),
-    'Edit4': ('CopyrightText', None),
-    'Edit1': ('AuthorText', None),
-}
 # Where the two links lead. None: the author's address, or with none
 # configured the help page's section on the program and its licence.
 LINKS = {'Label11': 'help/index.html', 'Label12': None}
@@ -239,7 +227,7 @@ def render_memo(form, w, common):
 
 def render_combo_box(form, w, common):
     prompt = text_prop(w, 'text') or form.combo_text
-    entries = form.lists[FIELDS[w.get('name')][1]]
+    entries = form.fields[w.get('name')]['list']
     options = [el('option', {'value': -1, 'selected': True}, prompt)]
     options += [el('option', {'value': i}, e) for i, e in enumerate(entries)]
     return el('select', common, *options)
@@ -332,13 +320,20 @@ def kind_of(w):
 class Form:
     """One window as its definition gives it, read once."""
 
-    def __init__(self, path, substitutes, lists, author, about):
+    def __init__(self, path, substitutes, kinds, author, about):
         root = ET.parse(path).getroot()
-        self.lists, self.substitutes, self.author, self.about = lists, substitutes, author, about
+        self.substitutes, self.author, self.about = substitutes, author, about
+        # What the Done handler reads from each control, and the list each
+        # drop-down box shows.
+        self.fields = {kind['control']: kind for kind in kinds}
         self.node = root.find('widget')
         self.name = self.node.get('name')
         self.widgets = self.node.findall('widget')
         self.check(path)
+        if self.name == 'Form1':
+            missing = set(self.fields) - {w.get('name') for w in self.widgets}
+            if missing:
+                sys.exit('%s: no control %s for the kinds of the composer' % (path, ', '.join(sorted(missing))))
         self.tabstops = [t.text for t in root.findall('./tabstops/tabstop')]
         self.title = text_prop(self.node, 'windowTitle')
         self.hint = text_prop(self.node, 'toolTip')
@@ -367,7 +362,7 @@ class Form:
             if buddy and text_prop(w, 'toolTip') and self.tip(w):
                 self.described[buddy] = self.tip(w)
         for w in self.widgets:
-            if w.get('name') in FIELDS and w.get('name') not in self.described and self.tip(w):
+            if w.get('name') in self.fields and w.get('name') not in self.described and self.tip(w):
                 self.described[w.get('name')] = self.tip(w)
             if text_prop(w, 'accessibleDescription'):
                 self.described[w.get('name')] = text_prop(w, 'accessibleDescription')
@@ -435,8 +430,8 @@ class Form:
         name = w.get('name')
         description = self.described.get(name)
         common = {'id': self.id(w)}
-        if not self.prefix and name in FIELDS:
-            common['data-field'] = FIELDS[name][0]
+        if not self.prefix and name in self.fields:
+            common['data-field'] = self.fields[name]['field']
         common['title'] = self.tip(w)
         # Focused by the page's script without scrolling: a phone opens
         # the page at its top, the banner shown.
@@ -744,8 +739,8 @@ def read_model(args):
     """Both windows, read once."""
     substitutes = read_substitutes(os.path.join(SOURCE, 'res/font-substitutes.txt'))
     with open(args.lists, encoding='utf-8') as f:
-        lists = json.load(f)
-    return [Form(os.path.join(SOURCE, ui), substitutes, lists, args.author, args.about_section)
+        kinds = json.load(f)
+    return [Form(os.path.join(SOURCE, ui), substitutes, kinds, args.author, args.about_section)
             for ui in ('forms/Unit1.ui', 'forms/Unit2.ui')]
 
 
@@ -801,7 +796,7 @@ def write_worker(out):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--wasm-dir', required=True, help='folder of composer.js and composer.wasm')
-    ap.add_argument('--lists', required=True, help='the choice lists, as JSON')
+    ap.add_argument('--lists', required=True, help="the composer's table of the kinds, as JSON")
     ap.add_argument('--author', required=True,
                     help="the author link's address, as configuring checked it (empty: none)")
     ap.add_argument('--about-section', required=True,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
-// Prints the three choice lists of the compiled composer as JSON, for the
-// page generator: the drop-down boxes list what tags/ holds.
+// Prints the compiled composer's table of the kinds as JSON, for the page
+// generator: which control holds which field, and what each drop-down lists.
 import { loadComposer } from './node-composer.mjs';
 
 const composer = await loadComposer(process.argv[2]);
-process.stdout.write(`${JSON.stringify(composer.lists(), null, 1)}\n`);
+process.stdout.write(`${JSON.stringify(composer.kinds(), null, 1)}\n`);

@@ -7,15 +7,14 @@
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { choiceList, composeTags } from './composer-api.js';
+import { composeTags } from './composer-api.js';
 
 export async function loadComposer(wasmDir, wasmFile = path.resolve(wasmDir, 'composer_node.wasm')) {
   const factory = createRequire(import.meta.url)(path.resolve(wasmDir, 'composer_node.cjs'));
   const wasmBinary = await readFile(wasmFile);
   const module = await factory({ wasmBinary });
   return {
-    lists: () => Object.fromEntries(['CharsetList', 'RobotsList', 'CacheControlList']
-      .map((name) => [name, choiceList(module, name)])),
+    kinds: () => module.Kinds(),
     compose: (request) => composeTags(module, request),
   };
 }

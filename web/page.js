@@ -363,7 +363,6 @@ function undoRead() {
   beforeRead = null;
 }
 
-const FOLDER = 1;
 // Files are the page's wherever they are let go, the fields too: the
 // browser would otherwise type a file's name into a field, or open the file
 // in place of the page. Addresses with no file (a web link) are refused
@@ -390,7 +389,7 @@ document.addEventListener('drop', (event) => {
   if (!item) return;
   const file = item.getAsFile();
   const others = items.length - 1;
-  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: FOLDER, name: file?.name ?? '', others });
+  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: 'Folder', name: file?.name ?? '', others });
   else if (file) askReader({ file, others });
 });
 const picker = $('open-file');

@@ -10,6 +10,7 @@
 
 #include "tags/decode.h"
 #include "tags/reader.h"
+#include "web/bind-request.h"
 
 namespace {
 
@@ -26,24 +27,13 @@ std::string BytesOf(const val& array) {
 // Texts cross as UTF-8 (embind's std::string); the reader gives no NUL in one.
 val Text(const std::string& utf8) { return val(utf8); }
 
-val ReadPageBytes(const val& array, const std::string& name) {
-    const korvena::TPageReading reading = korvena::ReadPage(BytesOf(array), name);
-    val out = val::object();
-    out.set("read", reading.Read);
-    out.set("encoding", Text(reading.Encoding));
-    out.set("message", Text(reading.Message));
-    const korvena::TTagRequest& r = reading.Request;
-    val request = val::object();
-    request.set("CharsetIndex", r.CharsetIndex);
-    request.set("KeywordsText", Text(r.KeywordsText));
-    request.set("DescriptionText", Text(r.DescriptionText));
-    request.set("RevisitDays", r.RevisitDays);
-    request.set("RobotsIndex", r.RobotsIndex);
-    request.set("CacheControlIndex", r.CacheControlIndex);
-    request.set("CopyrightText", Text(r.CopyrightText));
-    request.set("AuthorText", Text(r.AuthorText));
-    out.set("request", request);
-    return out;
+// The bytes arrive as a Uint8Array, which embind copies in whole.
+korvena::TPageReading ReadPageBytes(const std::string& bytes, const std::string& name) {
+    return korvena::ReadPage(bytes, name);
+}
+
+std::string FileFailure(korvena::TFileFailure failure, const std::string& name) {
+    return korvena::FileFailureMessage(failure, name);
 }
 
 // What the tests hold against a browser's own parser.
@@ -84,18 +74,32 @@ val SingleByteNames() {
     return names;
 }
 
-val FileFailure(int failure, const std::string& name) {
-    return Text(korvena::FileFailureMessage(static_cast<korvena::TFileFailure>(failure), name));
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(korvena_reader) {
-    emscripten::function("ReadPage", &ReadPageBytes);
-    emscripten::function("ReadMetas", &ReadMetaBytes);
-    emscripten::function("Decode", &DecodeBytes);
-    emscripten::function("SingleByteEncodings", &SingleByteNames);
-    emscripten::function("FileFailureMessage", &FileFailure);
-    emscripten::function("OthersNotReadNote", &korvena::OthersNotReadNote);
-    emscripten::constant("PageLimit", static_cast<double>(korvena::kPageLimit));
+    using namespace emscripten;
+    korvena::BindRequest();
+    value_object<korvena::TPageReading>("TPageReading")
+        .field("read", &korvena::TPageReading::Read)
+        .field("encoding", &korvena::TPageReading::Encoding)
+        .field("message", &korvena::TPageReading::Message)
+        .field("request", &korvena::TPageReading::Request);
+    enum_<korvena::TFileFailure>("TFileFailure")
+        .value("Missing", korvena::TFileFailure::Missing)
+        .value("Folder", korvena::TFileFailure::Folder)
+        .value("Unreadable", korvena::TFileFailure::Unreadable)
+        .value("Changed", korvena::TFileFailure::Changed)
+        .value("TooLarge", korvena::TFileFailure::TooLarge)
+        .value("Failed", korvena::TFileFailure::Failed)
+        .value("Pipe", korvena::TFileFailure::Pipe)
+        .value("Device", korvena::TFileFailure::Device)
+        .value("Socket", korvena::TFileFailure::Socket)
+        .value("NotAFile", korvena::TFileFailure::NotAFile);
+    function("ReadPage", &ReadPageBytes);
+    function("ReadMetas", &ReadMetaBytes);
+    function("Decode", &DecodeBytes);
+    function("SingleByteEncodings", &SingleByteNames);
+    function("FileFailureMessage", &FileFailure);
+    function("OthersNotReadNote", &korvena::OthersNotReadNote);
+    constant("PageLimit", static_cast<double>(korvena::kPageLimit));
 }

@@ -15,24 +15,19 @@ const load = () => {
   return module;
 };
 let reader = load();
-// The failures as the reader numbers them (the page asks for 1, a folder).
-const MISSING = 0;
-const UNREADABLE = 2;
-const CHANGED = 3;
-const TOO_LARGE = 4;
-
+// A failure by the reader's name for it ('Folder', the page asks for).
 async function answer({ file, failure, name }) {
   const module = await reader;
-  if (failure !== undefined) return { read: false, message: module.FileFailureMessage(failure, name) };
+  const said = (kind, named) => ({ read: false, message: module.FileFailureMessage(module.TFileFailure[kind], named) });
+  if (failure !== undefined) return said(failure, name);
   // Refused before a byte is read: the limit is the reader's.
-  if (file.size > module.PageLimit) return { read: false, message: module.FileFailureMessage(TOO_LARGE, file.name) };
+  if (file.size > module.PageLimit) return said('TooLarge', file.name);
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
     // The browser says a file changed since it was picked as NotReadableError.
-    const kind = { NotFoundError: MISSING, NotReadableError: CHANGED }[error.name] ?? UNREADABLE;
-    return { read: false, message: module.FileFailureMessage(kind, file.name) };
+    return said({ NotFoundError: 'Missing', NotReadableError: 'Changed' }[error.name] ?? 'Unreadable', file.name);
   }
   return module.ReadPage(bytes, file.name);
 }
