@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tags/kinds.h"
+
 using korvena::ComposeTags;
 using korvena::ReadPage;
 using korvena::TPageReading;
 using korvena::TTagRequest;
+using korvena::TUnfitWhy;
 using namespace std::string_literals;
 
 namespace {
@@ -194,30 +198,41 @@ TEST(Parsing, FollowsTheHtmlParserNotTheText) {
 
 // ---- Into the fields: every value, and each thing that does not fit named.
 
+// What did not fit, as a case writes it: the kind by its name.
+struct Unfit {
+    std::string kind;
+    TUnfitWhy why;
+    std::string value;
+    int count = 0;
+    bool operator==(const Unfit&) const = default;
+    friend void PrintTo(const Unfit& u, std::ostream* os) {
+        *os << u.kind << " " << static_cast<int>(u.why) << " \"" << u.value << "\" " << u.count;
+    }
+};
+
 struct FieldsCase {
     const char* name;
     std::string head;
     TTagRequest expected;
-    std::vector<std::string> said;  // pieces the account must hold
+    int taken;
+    std::vector<Unfit> unfit;
+    std::size_t others = 0;
 };
 
 class Fields : public testing::TestWithParam<FieldsCase> {};
 
-TEST_P(Fields, FillAllEightAndNameWhatDidNotFit) {
-    const TPageReading r = ReadPage("<html><head>" + GetParam().head + "</head></html>");
-    ASSERT_TRUE(r.Read) << r.Message;
-    const TTagRequest& e = GetParam().expected;
-    EXPECT_EQ(r.Request.CharsetIndex, e.CharsetIndex);
-    EXPECT_EQ(r.Request.KeywordsText, e.KeywordsText);
-    EXPECT_EQ(r.Request.DescriptionText, e.DescriptionText);
-    EXPECT_EQ(r.Request.RevisitDays, e.RevisitDays);
-    EXPECT_EQ(r.Request.RobotsIndex, e.RobotsIndex);
-    EXPECT_EQ(r.Request.CacheControlIndex, e.CacheControlIndex);
-    EXPECT_EQ(r.Request.CopyrightText, e.CopyrightText);
-    EXPECT_EQ(r.Request.AuthorText, e.AuthorText);
-    for (const std::string& piece : GetParam().said) {
-        EXPECT_NE(r.Message.find(piece), std::string::npos) << "missing " << piece << " in " << r.Message;
+TEST_P(Fields, FillEveryFieldAndNameWhatDidNotFit) {
+    const korvena::TPageMetas page = korvena::ReadMetas("<html><head>" + GetParam().head + "</head></html>");
+    const korvena::TPageValues values = korvena::TakeValues(page.Metas);
+    EXPECT_EQ(ComposeTags(values.Request), ComposeTags(GetParam().expected));
+    EXPECT_EQ(values.Request.RevisitDays, GetParam().expected.RevisitDays);
+    EXPECT_EQ(values.Taken, GetParam().taken);
+    std::vector<Unfit> unfit;
+    for (const korvena::TUnfit& u : values.Unfit) {
+        unfit.push_back({std::string{korvena::kKinds[u.Kind].Name}, u.Why, u.Value, u.Count});
     }
+    EXPECT_EQ(unfit, GetParam().unfit);
+    EXPECT_EQ(values.Others, GetParam().others);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,32 +245,72 @@ INSTANTIATE_TEST_SUITE_P(
                    "<meta http-equiv=cache-control content=no-store><meta name=copyright content=C>"
                    "<meta name=author content=A>",
                    {0, "k", "line one\r\nline two", 7, 2, 3, "C", "A"},
-                   {"8 от осемте", "windows-1251"}},
+                   8,
+                   {}},
         FieldsCase{"ValuesWithNoEntryStayUnpicked",
                    "<meta charset=utf-8><meta name=robots content='noindex, nofollow'>"
                    "<meta http-equiv=Cache-Control content=max-age=60><meta name=author content=A>",
                    {-1, "", "", 0, -1, -1, "", "A"},
-                   {"1 от осемте", "charset „utf-8“", "robots „noindex, nofollow“", "Cache-Control „max-age=60“",
-                    "Изберете", "Готово няма да включи ред robots", "Готово няма да включи ред Cache-Control"}},
+                   1,
+                   {{"charset", TUnfitWhy::NotInList, "utf-8"},
+                    {"robots", TUnfitWhy::NotInList, "noindex, nofollow"},
+                    {"Cache-Control", TUnfitWhy::NotInList, "max-age=60"}}},
         FieldsCase{"OtherMetaLinesCounted",
                    "<meta name=viewport content=width=device-width><meta property=og:title content=T>"
-                   "<meta name=google-site-verification content=x><meta name=author content=A>",
+                   "<meta name=google-site-verification content=x><meta name=author content=A>"
+                   "<meta name=Cache-Control content=no-store>",
                    {-1, "", "", 0, -1, -1, "", "A"},
-                   {"1 от осемте", "3 други META реда"}},
+                   1,
+                   {},
+                   4},
         FieldsCase{"DirectivesMatchWhateverTheirCaseAndBlanks",
                    "<meta name=robots content='INDEX , Follow'><meta http-equiv=cache-control content=' NO-CACHE'>",
                    {-1, "", "", 0, 2, 2, "", ""},
-                   {"2 от осемте"}},
+                   2,
+                   {}},
         FieldsCase{"DaysHeldToSixty", "<meta name=revisit-after content='90 days'>", {-1, "", "", 60, -1, -1, "", ""},
-                   {"„90 days“", "60 дни"}},
+                   1, {{"revisit-after", TUnfitWhy::HeldTo, "90 days", 60}}},
+        FieldsCase{"NegativeDaysHeldToNone", "<meta name=revisit-after content=-3>", {-1, "", "", 0, -1, -1, "", ""},
+                   1, {{"revisit-after", TUnfitWhy::HeldTo, "-3", 0}}},
         FieldsCase{"DaysNotANumber", "<meta name=revisit-after content='weekly'><meta name=author content=A>",
-                   {-1, "", "", 0, -1, -1, "", "A"}, {"„weekly“ не е брой дни"}},
+                   {-1, "", "", 0, -1, -1, "", "A"}, 1, {{"revisit-after", TUnfitWhy::NotANumber, "weekly"}}},
+        FieldsCase{"ContentTypeWithNoCharset",
+                   "<meta http-equiv=content-type content=text/html><meta name=author content=A>",
+                   {-1, "", "", 0, -1, -1, "", "A"}, 1, {{"charset", TUnfitWhy::NoEncoding, "text/html"}}},
         FieldsCase{"FirstOfEachKindWins",
                    "<meta name=author content=first><meta name=Author content=second><meta name=AUTHOR content=third>"
                    "<meta charset=iso-8859-2><meta http-equiv=content-type content='text/html; charset=windows-1250'>",
                    {2, "", "", 0, -1, -1, "", "first"},
-                   {"още 2 реда Author", "още 1 ред charset"}}),
+                   2,
+                   {{"charset", TUnfitWhy::MoreLines, "", 1}, {"Author", TUnfitWhy::MoreLines, "", 2}}}),
     [](const auto& info) { return std::string{info.param.name}; });
+
+// ---- The account: what the user is told of a read, word for word.
+
+TEST(Account, SaysWhatWasReadAndEachThingThatDidNotFit) {
+    const TPageReading r = ReadPage(
+        "<html><head><meta charset=utf-8><meta name=robots content='noindex, nofollow'>"
+        "<meta name=revisit-after content='90 days'><meta name=author content=A\xFF><meta name=author content=B>"
+        "<meta name=viewport content=x></head></html>",
+        "стара.html");
+    ASSERT_TRUE(r.Read) << r.Message;
+    EXPECT_EQ(r.Message,
+              "„стара.html“: Прочетени са 2 от осемте стойности (кодиране utf-8). 1 повреден знак е заменен "
+              "със знака �. Не влязоха в полетата: charset „utf-8“ няма в списъка и остава „Изберете“, "
+              "така че Готово няма да включи ред charset; revisit-after „90 days“ е сведено до 60 дни; "
+              "robots „noindex, nofollow“ няма в списъка и остава „Изберете“, така че Готово няма да "
+              "включи ред robots; още 1 ред Author (важи първият). 1 друг META ред на страницата "
+              "(viewport, og: и подобни) не е за никое от полетата и Корвена не ги пише.");
+    const TPageReading none = ReadPage(
+        "<meta http-equiv=content-type content=text/html><meta name=revisit-after content=weekly>"
+        "<meta name=a content=b><meta name=c content=d>");
+    EXPECT_FALSE(none.Read);
+    EXPECT_EQ(none.Message,
+              "В страницата (utf-8) няма стойност за нито едно от осемте полета, които Корвена "
+              "пише; полетата са непроменени. Не влязоха в полетата: Content-Type „text/html“ не "
+              "назовава кодиране; revisit-after „weekly“ не е брой дни. 2 други META реда на страницата "
+              "(viewport, og: и подобни) не са за никое от полетата и Корвена не ги пише.");
+}
 
 // ---- Refusals: a clear word, and nothing read.
 
