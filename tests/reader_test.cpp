@@ -461,8 +461,8 @@ std::string PageOf(const std::vector<std::string>& lines, std::string_view mark 
     return page + "<title>t</title></head><body></body></html>\n";
 }
 
-// Requests the window can give: one-line texts, a description whose lines
-// end in CR LF, any pick. No '&': a character reference typed into a field
+// Requests the window can give, whatever the kinds: one-line texts, a
+// description whose lines end in CR LF, any pick, any count of days. No '&': a character reference typed into a field
 // is read back as the character it names (see below).
 TTagRequest RandomRequest(std::mt19937& random) {
     static const std::vector<std::string> pieces{"a", "Б", " ", "\"", "'", "<", ">", "=", "/", "\t", "—",
@@ -479,14 +479,15 @@ TTagRequest RandomRequest(std::mt19937& random) {
         return out;
     };
     TTagRequest r;
-    r.CharsetIndex = pick(static_cast<int>(korvena::CharsetList.size()));
-    r.KeywordsText = text(false);
-    r.DescriptionText = text(true);
-    r.RevisitDays = std::uniform_int_distribution<int>(0, 60)(random);
-    r.RobotsIndex = pick(static_cast<int>(korvena::RobotsList.size()));
-    r.CacheControlIndex = pick(static_cast<int>(korvena::CacheControlList.size()));
-    r.CopyrightText = text(false);
-    r.AuthorText = text(false);
+    for (const korvena::TKind& kind : korvena::kKinds) {
+        if (!kind.List.empty()) {
+            r.*kind.Number = pick(static_cast<int>(kind.List.size()));
+        } else if (kind.Number != nullptr) {
+            r.*kind.Number = std::uniform_int_distribution<int>(0, korvena::kMaxDays)(random);
+        } else {
+            r.*kind.Text = text(kind.Value == korvena::TValue::Lines);
+        }
+    }
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/kinds.h"
 #include "tests/expected.h"
 
 using korvena::CacheControlList;
@@ -56,16 +57,14 @@ void PrintRequest(const TTagRequest& r, std::ostream* os) {
             separator = ", ";
         }
     };
-    const auto number = [](int n) { return std::to_string(n); };
     *os << '{';
-    field("charset", r.CharsetIndex, blank.CharsetIndex, number);
-    field("keywords", r.KeywordsText, blank.KeywordsText, Escaped);
-    field("description", r.DescriptionText, blank.DescriptionText, Escaped);
-    field("revisit", r.RevisitDays, blank.RevisitDays, number);
-    field("robots", r.RobotsIndex, blank.RobotsIndex, number);
-    field("cache", r.CacheControlIndex, blank.CacheControlIndex, number);
-    field("copyright", r.CopyrightText, blank.CopyrightText, Escaped);
-    field("author", r.AuthorText, blank.AuthorText, Escaped);
+    for (const korvena::TKind& kind : korvena::kKinds) {
+        if (kind.Number != nullptr) {
+            field(kind.Name.data(), r.*kind.Number, blank.*kind.Number, [](int n) { return std::to_string(n); });
+        } else {
+            field(kind.Name.data(), r.*kind.Text, blank.*kind.Text, Escaped);
+        }
+    }
     *os << '}';
 }
 

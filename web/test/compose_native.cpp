@@ -3,14 +3,18 @@
 // Reads requests from standard input and writes their lines, so that the
 // web tests can hold the compiled composer against the native one. Every
 // field and line is framed by its byte length, so any byte passes through:
-//   request: charset keywords description days robots cache copyright author
+//   request: the fields in the order of the kinds
 //   number:  decimal digits, newline
 //   text:    byte length, newline, the bytes, newline
 //   answer:  line count, newline, then each line as a text
+// With --fields it writes that order instead: a line per field, its name, a
+// tab and what a blank request holds there ("" for a text).
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "tags/kinds.h"
 #include "tags/tags.h"
 
 namespace {
@@ -35,28 +39,36 @@ bool ReadText(std::istream& in, std::string& text) {
 }
 
 bool ReadRequest(std::istream& in, korvena::TTagRequest& r) {
-    long long charset = 0, days = 0, robots = 0, cache = 0;
-    if (!ReadNumber(in, charset)) {
-        return false;
-    }
-    const bool ok = ReadText(in, r.KeywordsText) && ReadText(in, r.DescriptionText) &&
-                    ReadNumber(in, days) && ReadNumber(in, robots) && ReadNumber(in, cache) &&
-                    ReadText(in, r.CopyrightText) && ReadText(in, r.AuthorText);
-    r.CharsetIndex = static_cast<int>(charset);
-    r.RevisitDays = static_cast<int>(days);
-    r.RobotsIndex = static_cast<int>(robots);
-    r.CacheControlIndex = static_cast<int>(cache);
-    if (!ok) {
-        throw std::runtime_error("a request ends early");
+    bool first = true;
+    for (const korvena::TKind& kind : korvena::kKinds) {
+        bool ok = true;
+        if (kind.Number != nullptr) {
+            long long number = 0;
+            ok = ReadNumber(in, number);
+            r.*kind.Number = static_cast<int>(number);
+        } else {
+            ok = ReadText(in, r.*kind.Text);
+        }
+        if (!ok && first) return false;
+        if (!ok) throw std::runtime_error("a request ends early");
+        first = false;
     }
     return true;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     korvena::TTagRequest request;
+    if (argc > 1 && std::string_view{argv[1]} == "--fields") {
+        for (const korvena::TKind& kind : korvena::kKinds) {
+            std::cout << kind.Field << '\t'
+                      << (kind.Number != nullptr ? std::to_string(request.*kind.Number) : "\"\"")
+                      << '\n';
+        }
+        return 0;
+    }
     while (ReadRequest(std::cin, request)) {
         const auto lines = korvena::ComposeTags(request);
         std::cout << lines.size() << '\n';

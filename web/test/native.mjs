@@ -8,8 +8,10 @@ import { root } from './browser.mjs';
 
 const tool = process.env.KORVENA_COMPOSE_NATIVE || path.join(root, 'build/web-native/web/compose_native');
 const encoder = new TextEncoder();
-const ORDER = ['CharsetIndex', 'KeywordsText', 'DescriptionText', 'RevisitDays', 'RobotsIndex',
-  'CacheControlIndex', 'CopyrightText', 'AuthorText'];
+// The fields in the order the tool reads them, each as a blank request holds it.
+const BLANK = execFileSync(tool, ['--fields'], { encoding: 'utf-8' }).trim().split('\n')
+  .map((line) => line.split('\t')).map(([field, value]) => [field, JSON.parse(value)]);
+const ORDER = BLANK.map(([field]) => field);
 
 function frame(requests) {
   const parts = [];
@@ -50,7 +52,4 @@ export function composeNative(requests) {
   return answers;
 }
 
-export const emptyRequest = () => ({
-  CharsetIndex: -1, KeywordsText: '', DescriptionText: '', RevisitDays: 0, RobotsIndex: -1,
-  CacheControlIndex: -1, CopyrightText: '', AuthorText: '',
-});
+export const emptyRequest = () => Object.fromEntries(BLANK);
