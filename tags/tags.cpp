@@ -43,30 +43,43 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos, std::size
 
 namespace {
 
-// Appends one kind's line with its value, writing each double quote of the
-// value as &quot; so that it cannot cut the attribute short.
-void AddLine(std::vector<std::string>& lines, const TKind& kind, std::string_view value) {
+// What each kind's line holds before its value and after it, put together
+// once: a line is then three appends.
+struct TFrame {
+    std::string Before, After;
+};
+
+std::array<TFrame, kKinds.size()> MakeFrames() {
+    std::array<TFrame, kKinds.size()> frames;
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        const TKind& kind = kKinds[k];
+        frames[k].Before.append("<META ").append(kind.Attribute).append("=\"").append(kind.Written);
+        frames[k].Before.append("\" content=\"").append(kind.ContentBefore);
+        frames[k].After.append(kind.ContentAfter).append("\">");
+    }
+    return frames;
+}
+
+// Appends one line, writing each double quote of the value as &quot; so
+// that it cannot cut the attribute short.
+void AddLine(std::vector<std::string>& lines, const TFrame& frame, std::string_view value) {
     constexpr std::string_view kQuote = "&quot;";
     std::size_t quotes = 0;
     for (std::size_t at = value.find('"'); at != std::string_view::npos;
          at = value.find('"', at + 1)) {
         ++quotes;
     }
-    constexpr std::string_view kOpen = "<META ", kEquals = "=\"", kContent = "\" content=\"",
-                               kClose = "\">";
     std::string line;
-    line.reserve(kOpen.size() + kind.Attribute.size() + kEquals.size() + kind.Written.size() +
-                 kContent.size() + kind.ContentBefore.size() + value.size() +
-                 quotes * (kQuote.size() - 1) + kind.ContentAfter.size() + kClose.size());
-    line.append(kOpen).append(kind.Attribute).append(kEquals).append(kind.Written);
-    line.append(kContent).append(kind.ContentBefore);
+    line.reserve(frame.Before.size() + value.size() + quotes * (kQuote.size() - 1) +
+                 frame.After.size());
+    line.append(frame.Before);
     std::size_t start = 0;
     for (std::size_t quote = value.find('"'); quote != std::string_view::npos;
          quote = value.find('"', start)) {
         line.append(value.substr(start, quote - start)).append(kQuote);
         start = quote + 1;
     }
-    line.append(value.substr(start)).append(kind.ContentAfter).append(kClose);
+    line.append(value.substr(start)).append(frame.After);
     lines.push_back(std::move(line));
 }
 
@@ -93,27 +106,29 @@ std::size_t CountCharacters(std::string_view utf8, std::size_t limit) {
 }
 
 std::vector<std::string> ComposeTags(const TTagRequest& request) {
+    static const std::array<TFrame, kKinds.size()> frames = MakeFrames();
     std::vector<std::string> lines;
     lines.reserve(kKinds.size());
-    for (const TKind& kind : kKinds) {
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        const TKind& kind = kKinds[k];
         switch (kind.Value) {
             case TValue::Text:
             case TValue::Lines: {
                 const std::string& text = request.*kind.Text;
                 const std::size_t least = kind.Value == TValue::Lines ? kDescriptionMinimum : 1;
-                if (CountCharacters(text, least) >= least) AddLine(lines, kind, text);
+                if (CountCharacters(text, least) >= least) AddLine(lines, frames[k], text);
                 break;
             }
             case TValue::Days:
                 if (request.*kind.Number != 0) {
-                    AddLine(lines, kind, std::to_string(request.*kind.Number));
+                    AddLine(lines, frames[k], std::to_string(request.*kind.Number));
                 }
                 break;
             case TValue::Choice:
             case TValue::Encoding:
                 if (const std::string value = EntryValue(kind.List, request.*kind.Number);
                     !value.empty()) {
-                    AddLine(lines, kind, value);
+                    AddLine(lines, frames[k], value);
                 }
                 break;
         }
