@@ -14,7 +14,8 @@
 
 namespace korvena {
 
-// The eight values of one click on Done. Texts are UTF-8; a description of
+// The values of one click on Done, a field per kind of META line (the table
+// of the kinds in tags/kinds.h says which). Texts are UTF-8; a description of
 // several lines separates them with CR LF.
 struct TTagRequest {
     int CharsetIndex = -1;
@@ -57,7 +58,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos,
 // is not part of a valid sequence counts as one character.
 std::size_t CountCharacters(std::string_view utf8, std::size_t limit = SIZE_MAX);
 
-// The META lines of one request, at most eight, always in the same order.
+// The META lines of one request, at most one per kind, in the kinds' order.
 std::vector<std::string> ComposeTags(const TTagRequest& request);
 
 }  // namespace korvena
