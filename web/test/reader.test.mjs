@@ -141,6 +141,21 @@ describe('opening a page', () => {
     await page.close();
   });
 
+  test('a file past the reader\'s limit is refused unread, in the reader\'s own words', async () => {
+    const page = await openPage(browser, server.url);
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array((16 << 20) + 1)], 'голяма.html', { type: 'text/html' }));
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }
+    });
+    await read(page, 'refused');
+    assert.match(await page.$eval('#reading span', (s) => s.textContent), /^Файлът „голяма\.html“ е по-голям от 16 MiB/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('a page dropped on any field is read there, and a web link is taken nowhere', async () => {
     const page = await openPage(browser, server.url);
     for (const id of ['ComboBox2', 'Edit3', 'Memo1', 'ComboBox1', 'ComboBox3', 'Edit4', 'Edit1', 'Image1']) {
