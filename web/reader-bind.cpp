@@ -27,9 +27,9 @@ std::string BytesOf(const val& array) {
 // Texts cross as UTF-8 (embind's std::string); the reader gives no NUL in one.
 val Text(const std::string& utf8) { return val(utf8); }
 
-// The bytes arrive as a Uint8Array, which embind copies in whole.
-korvena::TPageReading ReadPageBytes(const std::string& bytes, const std::string& name) {
-    return korvena::ReadPage(bytes, name);
+// Not embind's own std::string from the Uint8Array: that copies byte by byte.
+korvena::TPageReading ReadPageBytes(const val& array, const std::string& name) {
+    return korvena::ReadPage(BytesOf(array), name);
 }
 
 std::string FileFailure(korvena::TFileFailure failure, const std::string& name) {
