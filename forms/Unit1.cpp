@@ -25,7 +25,15 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
         const korvena::TKind& kind = korvena::kKinds[k];
         fields_[k] = findChild<QWidget*>(
             QString::fromLatin1(kind.Control.data(), static_cast<qsizetype>(kind.Control.size())));
-        if (fields_[k] == nullptr) qFatal("Unit1.ui has no control for %s", kind.Name.data());
+        // A control of the wrong sort for its row would read a field it has not.
+        QWidget* control = fields_[k];
+        const bool number = qobject_cast<plat::ComboBox*>(control) != nullptr ||
+                            qobject_cast<plat::TrackBar*>(control) != nullptr;
+        const bool text = qobject_cast<QLineEdit*>(control) != nullptr ||
+                          qobject_cast<plat::Memo*>(control) != nullptr;
+        if (number ? kind.Number == nullptr : !text || kind.Text == nullptr) {
+            qFatal("Unit1.ui has no control for the field of %s", kind.Name.data());
+        }
         // The entries come from the composer, which reads them back by index.
         if (auto* box = qobject_cast<plat::ComboBox*>(fields_[k])) box->SetEntries(kind.List);
     }
