@@ -222,7 +222,8 @@ struct FieldsCase {
 class Fields : public testing::TestWithParam<FieldsCase> {};
 
 TEST_P(Fields, FillEveryFieldAndNameWhatDidNotFit) {
-    const korvena::TPageMetas page = korvena::ReadMetas("<html><head>" + GetParam().head + "</head></html>");
+    const korvena::TPageMetas page =
+        korvena::ReadMetas("<html><head>" + GetParam().head + "</head></html>");
     const korvena::TPageValues values = korvena::TakeValues(page.Metas);
     EXPECT_EQ(ComposeTags(values.Request), ComposeTags(GetParam().expected));
     EXPECT_EQ(values.Request.RevisitDays, GetParam().expected.RevisitDays);
@@ -238,15 +239,16 @@ TEST_P(Fields, FillEveryFieldAndNameWhatDidNotFit) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, Fields,
     testing::Values(
-        FieldsCase{"AllEight",
-                   "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-                   "<meta name=keywords content=k><meta name=description content='line one\nline two'>"
-                   "<meta name=revisit-after content='7 days'><meta name=robots content=' INDEX,follow '>"
-                   "<meta http-equiv=cache-control content=no-store><meta name=copyright content=C>"
-                   "<meta name=author content=A>",
-                   {0, "k", "line one\r\nline two", 7, 2, 3, "C", "A"},
-                   8,
-                   {}},
+        FieldsCase{
+            "AllEight",
+            "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+            "<meta name=keywords content=k><meta name=description content='line one\nline two'>"
+            "<meta name=revisit-after content='7 days'><meta name=robots content=' INDEX,follow '>"
+            "<meta http-equiv=cache-control content=no-store><meta name=copyright content=C>"
+            "<meta name=author content=A>",
+            {0, "k", "line one\r\nline two", 7, 2, 3, "C", "A"},
+            8,
+            {}},
         FieldsCase{"ValuesWithNoEntryStayUnpicked",
                    "<meta charset=utf-8><meta name=robots content='noindex, nofollow'>"
                    "<meta http-equiv=Cache-Control content=max-age=60><meta name=author content=A>",
@@ -255,34 +257,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"charset", TUnfitWhy::NotInList, "utf-8"},
                     {"robots", TUnfitWhy::NotInList, "noindex, nofollow"},
                     {"Cache-Control", TUnfitWhy::NotInList, "max-age=60"}}},
-        FieldsCase{"OtherMetaLinesCounted",
-                   "<meta name=viewport content=width=device-width><meta property=og:title content=T>"
-                   "<meta name=google-site-verification content=x><meta name=author content=A>"
-                   "<meta name=Cache-Control content=no-store>",
-                   {-1, "", "", 0, -1, -1, "", "A"},
-                   1,
-                   {},
-                   4},
+        FieldsCase{
+            "OtherMetaLinesCounted",
+            "<meta name=viewport content=width=device-width><meta property=og:title content=T>"
+            "<meta name=google-site-verification content=x><meta name=author content=A>"
+            "<meta name=Cache-Control content=no-store>",
+            {-1, "", "", 0, -1, -1, "", "A"},
+            1,
+            {},
+            4},
         FieldsCase{"DirectivesMatchWhateverTheirCaseAndBlanks",
-                   "<meta name=robots content='INDEX , Follow'><meta http-equiv=cache-control content=' NO-CACHE'>",
+                   "<meta name=robots content='INDEX , Follow'><meta http-equiv=cache-control "
+                   "content=' NO-CACHE'>",
                    {-1, "", "", 0, 2, 2, "", ""},
                    2,
                    {}},
-        FieldsCase{"DaysHeldToSixty", "<meta name=revisit-after content='90 days'>", {-1, "", "", 60, -1, -1, "", ""},
-                   1, {{"revisit-after", TUnfitWhy::HeldTo, "90 days", 60}}},
-        FieldsCase{"NegativeDaysHeldToNone", "<meta name=revisit-after content=-3>", {-1, "", "", 0, -1, -1, "", ""},
-                   1, {{"revisit-after", TUnfitWhy::HeldTo, "-3", 0}}},
-        FieldsCase{"DaysNotANumber", "<meta name=revisit-after content='weekly'><meta name=author content=A>",
-                   {-1, "", "", 0, -1, -1, "", "A"}, 1, {{"revisit-after", TUnfitWhy::NotANumber, "weekly"}}},
+        FieldsCase{"DaysHeldToSixty",
+                   "<meta name=revisit-after content='90 days'>",
+                   {-1, "", "", 60, -1, -1, "", ""},
+                   1,
+                   {{"revisit-after", TUnfitWhy::HeldTo, "90 days", 60}}},
+        FieldsCase{"NegativeDaysHeldToNone",
+                   "<meta name=revisit-after content=-3>",
+                   {-1, "", "", 0, -1, -1, "", ""},
+                   1,
+                   {{"revisit-after", TUnfitWhy::HeldTo, "-3", 0}}},
+        FieldsCase{"DaysNotANumber",
+                   "<meta name=revisit-after content='weekly'><meta name=author content=A>",
+                   {-1, "", "", 0, -1, -1, "", "A"},
+                   1,
+                   {{"revisit-after", TUnfitWhy::NotANumber, "weekly"}}},
         FieldsCase{"ContentTypeWithNoCharset",
                    "<meta http-equiv=content-type content=text/html><meta name=author content=A>",
-                   {-1, "", "", 0, -1, -1, "", "A"}, 1, {{"charset", TUnfitWhy::NoEncoding, "text/html"}}},
-        FieldsCase{"FirstOfEachKindWins",
-                   "<meta name=author content=first><meta name=Author content=second><meta name=AUTHOR content=third>"
-                   "<meta charset=iso-8859-2><meta http-equiv=content-type content='text/html; charset=windows-1250'>",
-                   {2, "", "", 0, -1, -1, "", "first"},
-                   2,
-                   {{"charset", TUnfitWhy::MoreLines, "", 1}, {"Author", TUnfitWhy::MoreLines, "", 2}}}),
+                   {-1, "", "", 0, -1, -1, "", "A"},
+                   1,
+                   {{"charset", TUnfitWhy::NoEncoding, "text/html"}}},
+        FieldsCase{
+            "FirstOfEachKindWins",
+            "<meta name=author content=first><meta name=Author content=second><meta name=AUTHOR "
+            "content=third>"
+            "<meta charset=iso-8859-2><meta http-equiv=content-type content='text/html; "
+            "charset=windows-1250'>",
+            {2, "", "", 0, -1, -1, "", "first"},
+            2,
+            {{"charset", TUnfitWhy::MoreLines, "", 1}, {"Author", TUnfitWhy::MoreLines, "", 2}}}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 // ---- The account: what the user is told of a read, word for word.
@@ -290,26 +308,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Account, SaysWhatWasReadAndEachThingThatDidNotFit) {
     const TPageReading r = ReadPage(
         "<html><head><meta charset=utf-8><meta name=robots content='noindex, nofollow'>"
-        "<meta name=revisit-after content='90 days'><meta name=author content=A\xFF><meta name=author content=B>"
+        "<meta name=revisit-after content='90 days'><meta name=author content=A\xFF><meta "
+        "name=author content=B>"
         "<meta name=viewport content=x></head></html>",
         "стара.html");
     ASSERT_TRUE(r.Read) << r.Message;
-    EXPECT_EQ(r.Message,
-              "„стара.html“: Прочетени са 2 от осемте стойности (кодиране utf-8). 1 повреден знак е заменен "
-              "със знака �. Не влязоха в полетата: charset „utf-8“ няма в списъка и остава „Изберете“, "
-              "така че Готово няма да включи ред charset; revisit-after „90 days“ е сведено до 60 дни; "
-              "robots „noindex, nofollow“ няма в списъка и остава „Изберете“, така че Готово няма да "
-              "включи ред robots; още 1 ред Author (важи първият). 1 друг META ред на страницата "
-              "(viewport, og: и подобни) не е за никое от полетата и Корвена не ги пише.");
+    EXPECT_EQ(
+        r.Message,
+        "„стара.html“: Прочетени са 2 от осемте стойности (кодиране utf-8). 1 повреден знак е "
+        "заменен "
+        "със знака �. Не влязоха в полетата: charset „utf-8“ няма в списъка и остава „Изберете“, "
+        "така че Готово няма да включи ред charset; revisit-after „90 days“ е сведено до 60 дни; "
+        "robots „noindex, nofollow“ няма в списъка и остава „Изберете“, така че Готово няма да "
+        "включи ред robots; още 1 ред Author (важи първият). 1 друг META ред на страницата "
+        "(viewport, og: и подобни) не е за никое от полетата и Корвена не ги пише.");
     const TPageReading none = ReadPage(
         "<meta http-equiv=content-type content=text/html><meta name=revisit-after content=weekly>"
         "<meta name=a content=b><meta name=c content=d>");
     EXPECT_FALSE(none.Read);
-    EXPECT_EQ(none.Message,
-              "В страницата (utf-8) няма стойност за нито едно от осемте полета, които Корвена "
-              "пише; полетата са непроменени. Не влязоха в полетата: Content-Type „text/html“ не "
-              "назовава кодиране; revisit-after „weekly“ не е брой дни. 2 други META реда на страницата "
-              "(viewport, og: и подобни) не са за никое от полетата и Корвена не ги пише.");
+    EXPECT_EQ(
+        none.Message,
+        "В страницата (utf-8) няма стойност за нито едно от осемте полета, които Корвена "
+        "пише; полетата са непроменени. Не влязоха в полетата: Content-Type „text/html“ не "
+        "назовава кодиране; revisit-after „weekly“ не е брой дни. 2 други META реда на страницата "
+        "(viewport, og: и подобни) не са за никое от полетата и Корвена не ги пише.");
 }
 
 // ---- Refusals: a clear word, and nothing read.
@@ -462,8 +484,8 @@ std::string PageOf(const std::vector<std::string>& lines, std::string_view mark 
 }
 
 // Requests the window can give, whatever the kinds: one-line texts, a
-// description whose lines end in CR LF, any pick, any count of days. No '&': a character reference typed into a field
-// is read back as the character it names (see below).
+// description whose lines end in CR LF, any pick, any count of days. No '&': a character reference
+// typed into a field is read back as the character it names (see below).
 TTagRequest RandomRequest(std::mt19937& random) {
     static const std::vector<std::string> pieces{"a", "Б", " ", "\"", "'", "<", ">", "=", "/", "\t", "—",
                                                  "😀", "x y", "&", ";", "©"};

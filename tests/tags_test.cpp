@@ -60,7 +60,8 @@ void PrintRequest(const TTagRequest& r, std::ostream* os) {
     *os << '{';
     for (const korvena::TKind& kind : korvena::kKinds) {
         if (kind.Number != nullptr) {
-            field(kind.Name.data(), r.*kind.Number, blank.*kind.Number, [](int n) { return std::to_string(n); });
+            field(kind.Name.data(), r.*kind.Number, blank.*kind.Number,
+                  [](int n) { return std::to_string(n); });
         } else {
             field(kind.Name.data(), r.*kind.Text, blank.*kind.Text, Escaped);
         }
