@@ -16,13 +16,7 @@
 
 namespace korvena {
 
-namespace {
-
-using TMeta = TMetaElement;
-
-// The kind a META line is of: a charset or an http-equiv one first, as a
-// browser takes http-equiv over name.
-std::optional<std::size_t> KindOf(const TMeta& meta) {
+std::optional<std::size_t> KindOfMeta(const TMetaElement& meta) {
     const std::string_view equiv = Trimmed(meta.HttpEquiv);
     const std::string_view name = Trimmed(meta.Name);
     for (const bool byEquiv : {true, false}) {
@@ -35,6 +29,10 @@ std::optional<std::size_t> KindOf(const TMeta& meta) {
     }
     return std::nullopt;
 }
+
+namespace {
+
+using TMeta = TMetaElement;
 
 // Robots and Cache-Control values are comma-separated directives whose case
 // and blanks do not count: "INDEX, follow" is the entry " index,follow".
@@ -166,7 +164,7 @@ TPageValues TakeValues(const std::vector<TMetaElement>& metas) {
     std::array<const TMeta*, kKinds.size()> first{};
     std::array<int, kKinds.size()> more{};
     for (const TMeta& meta : metas) {
-        if (const auto kind = KindOf(meta); !kind) {
+        if (const auto kind = KindOfMeta(meta); !kind) {
             ++values.Others;
         } else if (first[*kind] == nullptr) {
             first[*kind] = &meta;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ struct TPageMetas {
 };
 
 TPageMetas ReadMetas(std::string_view bytes);
+
+// The kind (an index into kKinds) a META line is of, if any: a charset or
+// an http-equiv one first, as a browser takes http-equiv over name.
+std::optional<std::size_t> KindOfMeta(const TMetaElement& meta);
 
 // Why a page's value stayed out of its field, or did not go in as it stood.
 enum class TUnfitWhy {

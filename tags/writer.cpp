@@ -19,55 +19,21 @@ namespace {
 
 using TMeta = TMetaElement;
 
-// The eight kinds, in the order the composer writes them.
-enum TKind {
-    Charset,
-    Keywords,
-    Description,
-    Revisit,
-    Robots,
-    CacheControl,
-    Copyright,
-    Author,
-    Kinds
-};
-constexpr std::array<std::string_view, Kinds> kKindNames{
-    "charset", "keywords",      "description", "revisit-after",
-    "robots",  "Cache-Control", "Copyright",   "Author"};
+constexpr std::size_t Kinds = kKinds.size();
 
-// The kind of a META as the reader sorts them.
-std::optional<TKind> KindOf(const TMeta& meta) {
-    if (meta.HasCharset || SameAscii(Trimmed(meta.HttpEquiv), "content-type")) return Charset;
-    if (SameAscii(Trimmed(meta.HttpEquiv), "cache-control")) return CacheControl;
-    const std::string_view name = Trimmed(meta.Name);
-    for (const TKind kind : {Keywords, Description, Revisit, Robots, Copyright, Author}) {
-        if (SameAscii(name, kKindNames[kind])) return kind;
+// The kind whose line states the page's encoding.
+constexpr std::size_t EncodingKind() {
+    for (std::size_t k = 0; k < Kinds; ++k) {
+        if (kKinds[k].Value == TValue::Encoding) return k;
     }
-    return std::nullopt;
+    return Kinds;
 }
+constexpr std::size_t Charset = EncodingKind();
+static_assert(Charset < Kinds, "one kind states the encoding");
 
-bool SameField(TKind kind, const TTagRequest& a, const TTagRequest& b) {
-    switch (kind) {
-        case Charset:
-            return a.CharsetIndex == b.CharsetIndex;
-        case Keywords:
-            return a.KeywordsText == b.KeywordsText;
-        case Description:
-            return a.DescriptionText == b.DescriptionText;
-        case Revisit:
-            return a.RevisitDays == b.RevisitDays;
-        case Robots:
-            return a.RobotsIndex == b.RobotsIndex;
-        case CacheControl:
-            return a.CacheControlIndex == b.CacheControlIndex;
-        case Copyright:
-            return a.CopyrightText == b.CopyrightText;
-        case Author:
-            return a.AuthorText == b.AuthorText;
-        case Kinds:
-            break;
-    }
-    return true;
+bool SameField(std::size_t k, const TTagRequest& a, const TTagRequest& b) {
+    const TKind& kind = kKinds[k];
+    return kind.Number != nullptr ? a.*kind.Number == b.*kind.Number : a.*kind.Text == b.*kind.Text;
 }
 
 std::string Ampersands(std::string_view text) {
@@ -84,36 +50,14 @@ std::string Ampersands(std::string_view text) {
 }
 
 // The request holding `kind`'s field of `from` and nothing else.
-TTagRequest Only(TKind kind, const TTagRequest& from, bool escaped) {
-    const auto text = [&](const std::string& value) { return escaped ? Ampersands(value) : value; };
+TTagRequest Only(std::size_t k, const TTagRequest& from, bool escaped) {
+    const TKind& kind = kKinds[k];
     TTagRequest r;
-    switch (kind) {
-        case Charset:
-            r.CharsetIndex = from.CharsetIndex;
-            break;
-        case Keywords:
-            r.KeywordsText = text(from.KeywordsText);
-            break;
-        case Description:
-            r.DescriptionText = text(from.DescriptionText);
-            break;
-        case Revisit:
-            r.RevisitDays = from.RevisitDays;
-            break;
-        case Robots:
-            r.RobotsIndex = from.RobotsIndex;
-            break;
-        case CacheControl:
-            r.CacheControlIndex = from.CacheControlIndex;
-            break;
-        case Copyright:
-            r.CopyrightText = text(from.CopyrightText);
-            break;
-        case Author:
-            r.AuthorText = text(from.AuthorText);
-            break;
-        case Kinds:
-            break;
+    if (kind.Number != nullptr) {
+        r.*kind.Number = from.*kind.Number;
+    } else {
+        const std::string& value = from.*kind.Text;
+        r.*kind.Text = escaped ? Ampersands(value) : value;
     }
     return r;
 }
@@ -121,7 +65,7 @@ TTagRequest Only(TKind kind, const TTagRequest& from, bool escaped) {
 // The composer's line of one kind, line breaks as `lineEnd`; empty where
 // Done gives none (a description under five characters, say). Whether it
 // gives one is the composer's rule on the text as typed.
-std::string LineOf(TKind kind, const TTagRequest& now, std::string_view lineEnd) {
+std::string LineOf(std::size_t kind, const TTagRequest& now, std::string_view lineEnd) {
     if (ComposeTags(Only(kind, now, false)).empty()) return {};
     const std::string line = ComposeTags(Only(kind, now, true)).front();
     std::string out;
@@ -367,10 +311,9 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
 
     std::array<bool, Kinds> changed{};
     std::array<std::string, Kinds> lines;
-    for (int k = 0; k < Kinds; ++k) {
-        const auto kind = static_cast<TKind>(k);
-        changed[k] = !SameField(kind, read, now);
-        if (changed[k]) lines[k] = LineOf(kind, now, lineEnd);
+    for (std::size_t k = 0; k < Kinds; ++k) {
+        changed[k] = !SameField(k, read, now);
+        if (changed[k]) lines[k] = LineOf(k, now, lineEnd);
     }
     if (changed[Charset] && !lines[Charset].empty()) {
         const std::string label = EntryValue(CharsetList, now.CharsetIndex);
@@ -385,12 +328,12 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
 
     // Each element of the eight kinds, its tag's place in the bytes.
     struct TPlaced {
-        TKind Kind;
+        std::size_t Kind;
         TSpan Bytes;
     };
     std::vector<std::size_t> offsets{page.HeadAt};
     for (const TMeta& meta : page.Metas) {
-        if (KindOf(meta)) offsets.insert(offsets.end(), {meta.Begin, meta.End});
+        if (KindOfMeta(meta)) offsets.insert(offsets.end(), {meta.Begin, meta.End});
     }
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
@@ -401,13 +344,13 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     };
     std::vector<TPlaced> placed;  // document order, as the reader takes them
     for (const TMeta& meta : page.Metas) {
-        const auto kind = KindOf(meta);
+        const auto kind = KindOfMeta(meta);
         if (!kind) continue;
         const TSpan span{toBytes(meta.Begin), toBytes(meta.End)};
         if (changed[*kind] && (span.End <= span.Begin || codec.At(bytes, span.Begin) != '<' ||
                                codec.At(bytes, span.End - codec.Unit) != '>')) {
             return Refused(name, "Корвена не намира точно мястото на ред " +
-                                     std::string{kKindNames[*kind]} + " в страницата.");
+                                     std::string{kKinds[*kind].Name} + " в страницата.");
         }
         placed.push_back({*kind, span});
     }
@@ -417,7 +360,7 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     std::array<bool, Kinds> present{};
     const TPlaced* anchor = nullptr;  // the last kept element of the eight kinds
     for (const TPlaced& element : placed) {
-        const TKind kind = element.Kind;
+        const std::size_t kind = element.Kind;
         const bool first = !present[kind];
         present[kind] = true;
         if (!changed[kind] || (first && !lines[kind].empty())) {
@@ -442,7 +385,7 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     // Lines the page lacked: the charset at the start of the head, the
     // others beside the page's own lines of these kinds.
     const std::string lineEndBytes = codec.Encode(lineEnd, writing.References);
-    const auto line = [&](int kind, std::string_view indent, bool before) {
+    const auto line = [&](std::size_t kind, std::string_view indent, bool before) {
         writing.Changes[kind] = TKindChange::Added;
         const std::string text = codec.Encode(lines[kind], writing.References);
         return before ? lineEndBytes + std::string{indent} + text : text + lineEndBytes;
@@ -450,7 +393,7 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     std::string atHead, atAnchor;
     const std::string_view anchorIndent =
         anchor == nullptr ? std::string_view{} : IndentOf(bytes, start, anchor->Bytes.Begin, codec);
-    for (int k = 0; k < Kinds; ++k) {
+    for (std::size_t k = 0; k < Kinds; ++k) {
         if (!changed[k] || present[k] || lines[k].empty()) continue;
         if (k == Charset || anchor == nullptr) {
             atHead += line(k, {}, page.HeadTagged);
@@ -523,10 +466,10 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
         return writing;
     }
     std::vector<std::string_view> rewritten, removed, added;
-    for (int k = 0; k < Kinds; ++k) {
-        if (writing.Changes[k] == TKindChange::Rewritten) rewritten.push_back(kKindNames[k]);
-        if (writing.Changes[k] == TKindChange::Removed) removed.push_back(kKindNames[k]);
-        if (writing.Changes[k] == TKindChange::Added) added.push_back(kKindNames[k]);
+    for (std::size_t k = 0; k < Kinds; ++k) {
+        if (writing.Changes[k] == TKindChange::Rewritten) rewritten.push_back(kKinds[k].Name);
+        if (writing.Changes[k] == TKindChange::Removed) removed.push_back(kKinds[k].Name);
+        if (writing.Changes[k] == TKindChange::Added) added.push_back(kKinds[k].Name);
     }
     std::vector<std::string> parts;
     const auto part = [&](const std::vector<std::string_view>& names, std::string_view one,

@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tags/kinds.h"
 #include "tags/tags.h"
 
 namespace korvena {
 
-// What a write did to one of the eight kinds.
+// What a write did to one of the kinds.
 enum class TKindChange { Unchanged, Rewritten, Removed, Added };
 
 // Bytes [Begin, End) of the page became Bytes (Begin == End: inserted).
@@ -30,9 +31,8 @@ struct TPageWriting {
     // and Message says why.
     bool Written = false;
     std::string Bytes;
-    // In the composer's order: charset, keywords, description,
-    // revisit-after, robots, Cache-Control, Copyright, Author.
-    std::array<TKindChange, 8> Changes{};
+    // One for each row of kKinds, in its order.
+    std::array<TKindChange, kKinds.size()> Changes{};
     // In the page's order; none when the fields are what the page states.
     std::vector<TPageEdit> Edits;
     // Later elements of a changed kind taken out, so the page states it once.
