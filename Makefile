@@ -8,8 +8,11 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 PORT ?= 8000
-# Gumbo's source for the web page's reader, fetched once (scripts/debian-source.sh).
-GUMBO_WEB ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/gumbo-parser-trixie
+# Gumbo's source, Debian 13's, fetched once (scripts/debian-source.sh): every
+# build's reader is built from it, so that the desktop, Windows and the web
+# parse alike.
+GUMBO_SOURCE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/gumbo-parser-trixie
+GUMBO_FETCH = bash scripts/debian-source.sh trixie gumbo-parser $(GUMBO_SOURCE)
 # html5lib-tests' encoding cases, in Debian's html5lib source, for the web tests.
 HTML5LIB_WEB ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvena-web/html5lib-trixie
 MEMO_FUZZ_RUNS ?= 200000
@@ -27,24 +30,28 @@ run: build
 
 build:
 	@bash scripts/setup.sh run
-	cmake --preset release
+	$(GUMBO_FETCH)
+	cmake --preset release -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset release -j $(JOBS)
 
 test:
 	@bash scripts/setup.sh test
-	cmake --preset dev
+	$(GUMBO_FETCH)
+	cmake --preset dev -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
 asan:
 	@bash scripts/setup.sh test fuzz
-	cmake --preset asan
+	$(GUMBO_FETCH)
+	cmake --preset asan -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
 bench:
 	@bash scripts/setup.sh bench
-	cmake --preset bench
+	$(GUMBO_FETCH)
+	cmake --preset bench -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset bench -j $(JOBS)
 	python3 bench/ratio.py build/bench/bench/compose_bench
 	bash bench/huge_input.sh build/bench
@@ -53,7 +60,8 @@ bench:
 
 fuzz:
 	@bash scripts/setup.sh fuzz
-	cmake --preset fuzz
+	$(GUMBO_FETCH)
+	cmake --preset fuzz -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus build/fuzz/memo-corpus
 	build/fuzz/fuzz/compose_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -71,7 +79,8 @@ fuzz:
 # Orca said lands in build/screen-reader-transcript.txt.
 orca:
 	@bash scripts/setup.sh orca
-	cmake --preset release
+	$(GUMBO_FETCH)
+	cmake --preset release -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset release -j $(JOBS)
 	bash tests/screen_reader_session.sh build/release/app/korvena build/screen-reader-transcript.txt
 
@@ -130,8 +139,8 @@ windows-bench: windows
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@bash scripts/setup.sh web
-	bash scripts/debian-source.sh trixie gumbo-parser $(GUMBO_WEB)
-	emcmake cmake --preset web -DKORVENA_GUMBO_SOURCE=$(GUMBO_WEB)
+	$(GUMBO_FETCH)
+	emcmake cmake --preset web -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset web -j $(JOBS)
 	@echo "make web: the site is build/web/site, its zip is in build/web/dist"
 
@@ -145,7 +154,8 @@ web/node_modules/.package-lock.json: web/package-lock.json
 
 web-test: web web/node_modules/.package-lock.json
 	@bash scripts/setup.sh web-test
-	cmake --preset web-native
+	$(GUMBO_FETCH)
+	cmake --preset web-native -DKORVENA_GUMBO_SOURCE=$(GUMBO_SOURCE)
 	cmake --build --preset web-native -j $(JOBS)
 	bash scripts/debian-source.sh trixie html5lib $(HTML5LIB_WEB)
 	KORVENA_HTML5LIB=$(HTML5LIB_WEB) node --test web/test/*.test.mjs

@@ -30,6 +30,39 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$root" --exclude=./build --exclude=./web/node_modules -cf - . | tar -x -C "$tree"
 fi
+# Debian 12's libgumbo-dev is older than the Gumbo every other build uses
+# (Debian 13's): there its source goes into the source package, fetched and
+# checked now, since the package build itself has no network.
+if ! pkg-config --atleast-version=0.13 gumbo 2>/dev/null; then
+  gumbo=${GUMBO_SOURCE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvena-web/gumbo-parser-trixie}
+  bash "$root/scripts/debian-source.sh" trixie gumbo-parser "$gumbo"
+  mkdir -p "$tree/gumbo-parser"
+  cp -r "$gumbo/src" "$gumbo/doc/COPYING" "$tree/gumbo-parser/"
+  cat >>"$tree/debian/copyright" <<'EOT'
+
+Files: gumbo-parser/*
+Copyright: 2010-2014, Google Inc
+License: Apache-2.0
+Comment: Debian 13's gumbo-parser 0.13.0, built into the reader where the
+ system's libgumbo-dev is older.
+
+License: Apache-2.0
+ Licensed under the Apache License, Version 2.0 (the "License");
+ you may not use this file except in compliance with the License.
+ You may obtain a copy of the License at
+ .
+ http://www.apache.org/licenses/LICENSE-2.0
+ .
+ Unless required by applicable law or agreed to in writing, software
+ distributed under the License is distributed on an "AS IS" BASIS,
+ WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+ See the License for the specific language governing permissions and
+ limitations under the License.
+ .
+ On Debian systems, the complete text of the Apache version 2.0 license
+ can be found in "/usr/share/common-licenses/Apache-2.0".
+EOT
+fi
 epoch=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)
 tar -C "$out" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
   --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime --format=pax \

@@ -12,14 +12,16 @@ set -euo pipefail
 
 # The packages of the free fonts that stand in for the designed ones.
 mapfile -t fonts < <(sed -n 's/^[^#].* = *//p' "$(dirname "$0")/../res/font-substitutes.txt")
-run=(cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+# Gumbo's source, fetched and checked as apt would (scripts/debian-source.sh).
+fetch=(curl gpgv debian-archive-keyring xz-utils dpkg-dev)
+run=("${fetch[@]}" cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
      qt6-qpa-plugins libjpeg-dev libgumbo-dev python3 librust-encoding-rs-dev libxcb1-dev libfontconfig-dev libgl-dev "${fonts[@]}")
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
       kwin-style-breeze mutter libglib2.0-bin gnupg gpgv dpkg-dev curl xz-utils)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
-fuzz=(cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 librust-encoding-rs-dev)
+fuzz=("${fetch[@]}" cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 librust-encoding-rs-dev)
 # A real screen reader listening to the program: Orca, speaking through
 # speech-dispatcher and espeak-ng.
 orca=("${run[@]}" orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales

@@ -196,6 +196,14 @@ TEST(Parsing, FollowsTheHtmlParserNotTheText) {
     EXPECT_EQ(r.Request.CopyrightText, "");
 }
 
+// A number past the last character is U+FFFD to a browser; an older Gumbo
+// gave a byte that is no UTF-8 at all.
+TEST(Parsing, ACharacterReferencePastUnicodeIsTheReplacementCharacter) {
+    const TPageReading r = ReadPage(AuthorPage("<meta charset=utf-8>", "a&#999999999999;b"));
+    ASSERT_TRUE(r.Read) << r.Message;
+    EXPECT_EQ(r.Request.AuthorText, "a\uFFFDb");
+}
+
 // ---- Into the fields: every value, and each thing that does not fit named.
 
 // What did not fit, as a case writes it: the kind by its name.

@@ -549,6 +549,7 @@ const PAGES = {
   'a declaration after byte 1024, below the start of the body':
     `<p>${'x'.repeat(1100)}</p><meta charset=koi8-r><meta name=author content="late">`,
   '<noscript> in the head': '<head><noscript><meta name=robots content=noindex></noscript><meta name=author content=a>',
+  'a character reference past the last character': '<meta name=author content="a&#999999999999;b">',
 };
 // The pages whose encoding is stated (a BOM or a declaration): read in the
 // same encoding by both.
