@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Тервандо
 # Every download and unpack step that a warm cache would hide, taken once
-# more from an empty cache: the web page's Gumbo source, the Windows
+# more from an empty cache: Gumbo's source (every build's reader), the Windows
 # build's Debian source packages (fetched, checked, unpacked and patched,
 # not built), the web tests' npm packages as the lock file pins them, and a
 # fresh Debian tree as fresh-debian.sh and wine10.sh make them. As root for
@@ -46,7 +46,7 @@ debian_tree() {
   )
 }
 
-step "the web page's Gumbo source" web_gumbo
+step "Gumbo's source, every build's reader's" web_gumbo
 step "the web tests' encoding cases" web_cases
 step "the Windows build's Debian sources" windows_sources
 step "the web tests' npm packages" npm_packages
