@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "tags/decode.h"
 #include "tags/prescan.h"
 #include "tags/text.h"
@@ -142,9 +146,24 @@ bool ParsePage(TPageMetas& page, std::string_view body, TReading& reading) {
     return true;
 }
 
+// glibc keeps what a read freed for the program's next malloc: the tree of
+// a big page, many times its size, held by a program that only waits.
+struct TGiveBackOnReturn {
+    TGiveBackOnReturn() = default;
+    TGiveBackOnReturn(const TGiveBackOnReturn&) = delete;
+    TGiveBackOnReturn& operator=(const TGiveBackOnReturn&) = delete;
+    ~TGiveBackOnReturn() {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+};
+
 }  // namespace
 
 TPageMetas ReadMetas(std::string_view bytes) {
+    // First, so that it runs last: after the text and the tree are freed.
+    const TGiveBackOnReturn giveBack;
     TPageMetas page;
     if (bytes.empty()) {
         page.Refusal = "Файлът е празен: в него няма страница.";

@@ -293,7 +293,8 @@ std::string FileFailureMessage(TFileFailure failure, std::string_view name) {
             return file + " се промени, докато се четеше; опитайте отново.";
         case TFileFailure::TooLarge:
             return file + " е по-голям от " + std::to_string(kPageLimit >> 20) +
-                   " MiB, колкото Корвена чете най-много; страница с META редове е много по-малка.";
+                   " MiB: за толкова голяма страница паметта при четенето може да не стигне, "
+                   "затова Корвена не я чете; полетата са непроменени.";
         case TFileFailure::Pipe:
             return NotAFile(name, " е именуван канал (FIFO), а не файл");
         case TFileFailure::Device:

@@ -15,9 +15,11 @@
 
 namespace korvena {
 
-// Pages larger than this are refused before they are read: no META page is
-// near it, and the parse tree of a page takes several times its size.
-inline constexpr std::size_t kPageLimit = 16u << 20;
+// Pages larger than this are refused before they are read: a read of a
+// page dense with tags takes 24 times its size at its peak, the tree
+// mostly, and the web page's reader has 2 GiB in all. A page made big by
+// an inline picture takes under 5 times its size, and is read.
+inline constexpr std::size_t kPageLimit = 128u << 20;
 
 struct TPageReading {
     // True when Request holds every field's value; false leaves the fields as

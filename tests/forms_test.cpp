@@ -1205,7 +1205,7 @@ void FormsTest::failedReadKeepsEveryField_data() {
                              << QStringLiteral("картина (JPEG)");
     QTest::newRow("too large") << QStringLiteral("голяма.html")
                                << QByteArray(static_cast<qsizetype>(korvena::kPageLimit) + 1, ' ')
-                               << QStringLiteral("16 MiB");
+                               << QStringLiteral("128 MiB");
 }
 
 void FormsTest::failedReadKeepsEveryField() {

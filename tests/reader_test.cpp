@@ -381,8 +381,21 @@ INSTANTIATE_TEST_SUITE_P(
         // would get the letters wrong.
         RefusalCase{"EncodingBrowsersDoNotKnow", AuthorPage("<meta charset=windows-850>", "Jos\x82"),
                     "windows-850, което браузърите не познават"},
-        RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '), "16 MiB"}),
+        RefusalCase{"OverTheLimit", std::string(korvena::kPageLimit + 1, ' '),
+                    "128 MiB: за толкова голяма страница паметта при четенето може да не стигне"}),
     [](const auto& info) { return std::string{info.param.name}; });
+
+// A page made big by one inline picture, its META in the first bytes, as a
+// page saved with its pictures is.
+TEST(Limits, APageBigWithAnInlinePictureIsRead) {
+    std::string page = AuthorPage("<html><head><meta charset=utf-8>", "Иван");
+    page += "<img src=\"data:image/png;base64,";
+    page.append(17u << 20, 'A');
+    page += "\">";
+    const TPageReading r = ReadPage(page);
+    ASSERT_TRUE(r.Read) << r.Message;
+    EXPECT_EQ(r.Request.AuthorText, "Иван");
+}
 
 // ---- Cut short: a page still being written is not read, a whole one is.
 
