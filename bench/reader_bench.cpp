@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The page reader against a plain read of the same file: a typical page of
-// 1 MiB (a head of META lines, a long body of paragraphs and links) and one
-// at the reader's limit, read from a file to the filled request. Then the
-// writer on the 1 MiB page, in UTF-8 and in windows-1251, beside one copy
-// of its bytes: its goal is the read's time plus that copy.
+// 1 MiB (a head of META lines, a long body of paragraphs and links), one of
+// 15 MiB, and a dense one (a short element and its text, over and over),
+// read from a file to the filled request. Then the writer on the 1 MiB
+// page, in UTF-8 and in windows-1251, beside one copy of its bytes: its
+// goal is the read's time plus that copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,13 +22,14 @@
 
 namespace {
 
-std::string MakePage(std::size_t size) {
+std::string MakePage(std::size_t size, bool dense = false) {
     std::string page =
         "<!DOCTYPE html><html lang=bg><head><meta charset=utf-8><title>Страница</title>\n"
         "<meta name=\"keywords\" content=\"мета, тагове\">\n<meta name=\"description\" "
         "content=\"Описание\">\n"
         "<meta name=\"robots\" content=\"index,follow\">\n<meta name=\"Author\" content=\"Иван\">\n"
         "<link rel=stylesheet href=style.css></head><body>\n";
+    while (dense && page.size() < size) page += "<span class=c>ab</span>";
     for (int i = 0; page.size() < size; ++i) {
         page += "<div class=\"row\"><p>Параграф " + std::to_string(i) + " с <a href=\"/страница/" +
                 std::to_string(i) + "\">връзка</a> и <b>удебелен</b> текст.</p></div>\n";
@@ -35,10 +37,12 @@ std::string MakePage(std::size_t size) {
     return page + "</body></html>\n";
 }
 
-std::filesystem::path PageFile(std::size_t size) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("korvena-bench-" + std::to_string(size) + ".html");
-    if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << MakePage(size);
+std::filesystem::path PageFile(std::size_t size, bool dense = false) {
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("korvena-bench-" + std::string{dense ? "dense-" : ""} + std::to_string(size) + ".html");
+    if (!std::filesystem::exists(path))
+        std::ofstream(path, std::ios::binary) << MakePage(size, dense);
     return path;
 }
 
@@ -59,7 +63,7 @@ void BM_PlainRead(benchmark::State& state) {
 }
 
 void BM_ReadPage(benchmark::State& state) {
-    const auto path = PageFile(static_cast<std::size_t>(state.range(0)));
+    const auto path = PageFile(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         korvena::TPageReading reading = korvena::ReadPage(ReadFile(path));
         if (!reading.Read) state.SkipWithError(reading.Message.c_str());
@@ -137,7 +141,12 @@ BENCHMARK_CAPTURE(BM_Decode, iso_2022_jp, "iso-2022-jp",
                   "<p>\x1B$BF|K\\8l\x1B(B <a href=x>text</a></p>\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPage)->Arg(kMiB)->Arg(15 * kMiB)->Unit(benchmark::kMillisecond);
+// The second number: 1 for the dense page.
+BENCHMARK(BM_ReadPage)
+    ->Args({kMiB, 0})
+    ->Args({kMiB, 1})
+    ->Args({15 * kMiB, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPage)->Arg(kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePage)->Args({kMiB, 0})->Args({kMiB, 1})->Unit(benchmark::kMillisecond);
 
