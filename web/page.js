@@ -254,25 +254,38 @@ form1.querySelectorAll('.client > .label').forEach((label) => watchText.observe(
 // user types while it reads stays, and Ctrl+Z takes a read back whole.
 const fieldControls = () => [...form1.querySelectorAll('[data-field]')];
 
-// The worker, started on first use and again after one that died; the
-// answer it owes, if any.
+// The worker, started on first use and again after one that died or was
+// ended; the answer it owes, if any. A module's memory only grows: a worker
+// that a big page's read left holding more than this is ended with its
+// answer, or the tab would keep hundreds of MiB until the page is closed,
+// enough on a phone to have it killed. (A fresh one takes longer over a
+// big page, its memory new to it; a small page's reader is kept.)
+const KEPT_MEMORY = 64 << 20;
 let reader = null;
+// Whether a reader has answered since the last one died: then the next is
+// at hand, not downloaded.
+let readerLoaded = false;
 function readerWorker() {
   if (reader) return reader;
   const worker = new Worker(new URL('reader-worker.js', import.meta.url), { type: 'module' });
-  const state = { worker, answered: false, owed: null };
+  const state = { worker, owed: null };
+  const end = () => {
+    worker.terminate();
+    if (reader === state) reader = null;
+  };
   // A worker that failed to load or died answers nothing more: the
   // question it had is answered here, and the next open starts another.
   const lost = (event) => {
     event.preventDefault();
-    worker.terminate();
-    if (reader === state) reader = null;
+    end();
     state.owed?.(null);
+    readerLoaded = false;
   };
   worker.addEventListener('error', lost);
   worker.addEventListener('messageerror', lost);
   worker.addEventListener('message', (event) => {
-    state.answered = true;
+    readerLoaded = true;
+    if (!(event.data?.memory <= KEPT_MEMORY)) end();
     state.owed?.(event.data);
   });
   reader = state;
@@ -294,7 +307,7 @@ function ask(question, name) {
   return new Promise((resolve) => {
     state.owed = (answer) => {
       state.owed = null;
-      resolve(answer && typeof answer.message === 'string' ? answer : lostAnswer(name, state.answered));
+      resolve(answer && typeof answer.message === 'string' ? answer : lostAnswer(name, readerLoaded));
     };
     try {
       state.worker.postMessage(question);
@@ -321,7 +334,7 @@ function askReader(question) {
   const typed = new Set();
   openReads.add(typed);
   // At once: on first use the reader is downloaded, which may take seconds.
-  say(reader?.answered ? `Чете се „${name}“…` : 'Зарежда се четецът на страници…', 'reading');
+  say(readerLoaded ? `Чете се „${name}“…` : 'Зарежда се четецът на страници…', 'reading');
   readings = readings.then(() => ask(question, name)).then((answer) => {
     openReads.delete(typed);
     showReading(answer, typed, name);

@@ -3,6 +3,7 @@
 // The page reader as the web page's worker and the tests call it: a page's
 // bytes in, plain objects out. Loaded only when a page is first opened.
 #include <emscripten/bind.h>
+#include <emscripten/heap.h>
 #include <emscripten/val.h>
 
 #include <optional>
@@ -74,6 +75,9 @@ val SingleByteNames() {
     return names;
 }
 
+// The module's memory, which only grows: the page ends a worker grown big.
+double MemoryBytes() { return static_cast<double>(emscripten_get_heap_size()); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(korvena_reader) {
@@ -101,5 +105,6 @@ EMSCRIPTEN_BINDINGS(korvena_reader) {
     function("SingleByteEncodings", &SingleByteNames);
     function("FileFailureMessage", &FileFailure);
     function("OthersNotReadNote", &korvena::OthersNotReadNote);
+    function("MemoryBytes", &MemoryBytes);
     constant("PageLimit", static_cast<double>(korvena::kPageLimit));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The page reader (tags/, compiled) off the page's thread, so that reading
-// a big page never stops the page. Started when a page is first opened.
-// Asked {file}, it answers {read, message, request}; asked {failure, name},
+// a big page never stops the page. Started when a page is first opened,
+// and ended by the page after an answer that left its memory big.
+// Asked {file}, it answers {read, message, request, memory}; asked {failure, name},
 // the message for a file that could not even be handed over. With others,
 // the number of files dropped beside it, the message says they were not read. Every question
 // gets an answer: a page waiting for one that never comes opens nothing more.
@@ -44,6 +45,7 @@ self.addEventListener('message', async (event) => {
     reply = await answer(event.data ?? {});
     const others = Number(event.data?.others) || 0;
     if (others > 0) reply.message += (await reader).OthersNotReadNote(others);
+    reply.memory = (await reader).MemoryBytes();
   } catch {
     // A reader that failed to load, or stopped inside (a compiled module
     // that aborts is dead): the next question loads it afresh.

@@ -6,9 +6,11 @@
 //  2. first paint and the time until the page takes input, beside a static
 //     page showing the same two pictures, measured in the same run;
 //  3. Lighthouse's scores on the served folder;
-//  4. a 1 MiB description: Done to the lines painted, and the longest task.
+//  4. a 1 MiB description: Done to the lines painted, and the longest task;
+//  5. reading a 15 MiB page dropped on the page: the time, and the memory of
+//     the tab's processes before, at most during, and once the read is shown.
 // Figures, not verdicts: each line says the goal it is held against.
-import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync, copyFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync, copyFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -222,6 +224,100 @@ async function largeDescription() {
     + `a key after it handled in ${median(samples.map((s) => s.keyDelay)).toFixed(1)} ms`);
 }
 
+// The resident memory, in MiB, of the browser's renderer processes (the
+// page and its workers run there), as Linux counts it.
+function rendererMiB(browserPid) {
+  const parents = new Map();
+  const renderers = [];
+  for (const pid of readdirSync('/proc').filter((name) => /^[0-9]+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderers.push(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const ours = (pid) => {
+    for (let at = pid; at && at !== '1'; at = parents.get(at)) if (at === String(browserPid)) return true;
+    return false;
+  };
+  let kib = 0;
+  for (const pid of renderers.filter(ours)) {
+    try {
+      kib += Number(/VmRSS:\s+([0-9]+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return kib / 1024;
+}
+
+// 5. A 15 MiB page (the desktop benchmark's: META lines, then paragraphs and
+// links), made in the page once, dropped on it twice: the renderer
+// processes' memory sampled throughout, and once more after the read with
+// the page's garbage collected, when it has stopped falling.
+async function readerMemory() {
+  const server = await serve(site);
+  const browser = await launch();
+  const browserPid = browser.process().pid;
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.composer === 'ready', { timeout: 60000 });
+  await page.evaluate(() => {
+    const parts = ['<!DOCTYPE html><html><head><meta charset=utf-8><meta name=author content="Иван"></head><body>\n'];
+    for (let i = 0, size = parts[0].length; size < 15 << 20; i += 1) {
+      parts.push(`<div class="row"><p>Параграф ${i} с <a href="/страница/${i}">връзка</a> и <b>удебелен</b> текст.</p></div>\n`);
+      size += parts.at(-1).length;
+    }
+    parts.push('</body></html>\n');
+    window.bigPage = new File(parts, 'голяма.html', { type: 'text/html' });
+  });
+  const session = await page.target().createCDPSession();
+  const settled = async () => {
+    let now = rendererMiB(browserPid);
+    for (let tries = 0; tries < 40; tries += 1) {
+      await session.send('HeapProfiler.collectGarbage');
+      await new Promise((resolve) => setTimeout(resolve, 250));
+      const next = rendererMiB(browserPid);
+      if (next > now - 1) return next;
+      now = next;
+    }
+    return now;
+  };
+  const before = await settled();
+  const rows = [];
+  for (let read = 1; read <= 2; read += 1) {
+    let peak = 0;
+    const sampler = setInterval(() => { peak = Math.max(peak, rendererMiB(browserPid)); }, 50);
+    const ms = await page.evaluate(async () => {
+      delete document.documentElement.dataset.reading;
+      const start = performance.now();
+      const transfer = new DataTransfer();
+      transfer.items.add(window.bigPage);
+      const target = document.getElementById('Form1');
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }
+      await new Promise((resolve) => {
+        const check = () => (['read', 'refused'].includes(document.documentElement.dataset.reading)
+          ? resolve() : setTimeout(check, 10));
+        check();
+      });
+      return performance.now() - start;
+    });
+    clearInterval(sampler);
+    rows.push({ read, ms, peak, after: await settled() });
+  }
+  await browser.close();
+  server.close();
+  say(`5. A 15 MiB page read in the tab: renderer processes ${before.toFixed(0)} MiB before, the page made`);
+  for (const { read, ms, peak, after } of rows) {
+    say(`   read ${read}: shown in ${ms.toFixed(0)} ms, at most ${peak.toFixed(0)} MiB, ${after.toFixed(0)} MiB after `
+      + `(goal: back near ${before.toFixed(0)} MiB: ${verdict(after <= before + 30)})`);
+  }
+}
+
 statSync(path.join(site, 'index.html'));
 say(`Корвена web page benchmark, ${new Date().toISOString()}, ${os.cpus().length} cores, chromium ${process.env.CHROMIUM || '/usr/bin/chromium'}`);
 const only = process.env.KORVENA_WEB_BENCH_ONLY;
@@ -229,3 +325,4 @@ if (!only || only === '1') await firstVisitWeight();
 if (!only || only === '2') await paintAndInput();
 if (!only || only === '3') await lighthouseScores();
 if (!only || only === '4') await largeDescription();
+if (!only || only === '5') await readerMemory();

@@ -121,6 +121,44 @@ describe('opening a page', () => {
     await page.close();
   });
 
+  // A module's memory only grows: a reader kept after a big page's read
+  // holds the tab's memory to the page's close; a small page's is kept.
+  test('a reader that a big page left big is ended with its answer, and the next page is read afresh',
+    { skip: engine !== 'chromium' && 'Chromium tells of its workers' }, async () => {
+      const page = await openPage(browser, server.url);
+      const readers = () => page.workers().filter((w) => w.url().includes('reader-worker.js'));
+      await drop(page, oldPage, 'малка.html');
+      await read(page, 'read');
+      assert.equal(readers().length, 1, 'the reader of a small page is kept');
+      for (const name of ['първа.html', 'втора.html']) {
+        const ended = new Promise((resolve, reject) => {
+          const timer = setTimeout(() => reject(new Error(`${name}: the reader still runs after 20 s`)), 20000);
+          page.on('workerdestroyed', function gone(worker) {
+            if (!worker.url().includes('reader-worker.js')) return;
+            clearTimeout(timer);
+            page.off('workerdestroyed', gone);
+            resolve();
+          });
+        });
+        // 8 MiB of markup, made in the page.
+        await page.evaluate((head, fileName) => {
+          delete document.documentElement.dataset.reading;
+          const file = new File([new Uint8Array(head), '<p>x<b>y</b></p>'.repeat(1 << 19)], fileName);
+          const transfer = new DataTransfer();
+          transfer.items.add(file);
+          for (const type of ['dragenter', 'dragover', 'drop']) {
+            document.getElementById('Form1').dispatchEvent(
+              new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+          }
+        }, [...oldPage], name);
+        await read(page, 'read');
+        assert.match(await page.$eval('#reading span', (s) => s.textContent), new RegExp(`„${name}“`));
+        await ended;
+        assert.equal(readers().length, 0, name);
+      }
+      await page.close();
+    });
+
   test('a picture, an empty file or a page without META lines is refused and the fields stay', async () => {
     const page = await openPage(browser, server.url);
     await page.focus('#Edit1');
