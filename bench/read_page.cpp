@@ -29,8 +29,11 @@ long ResidentMiB() {
 // One read as the windows make it: the file, then the page in it.
 korvena::TPageReading ReadPageFile(const QString& path) {
     const plat::PageFile file = plat::ReadPageFile(path);
-    if (file.Failure)
-        return {.Message = korvena::FileFailureMessage(*file.Failure, file.Name.toStdString())};
+    if (file.Failure) {
+        korvena::TPageReading refused;
+        refused.Message = korvena::FileFailureMessage(*file.Failure, file.Name.toStdString());
+        return refused;
+    }
     return korvena::ReadPage({file.Bytes.constData(), static_cast<std::size_t>(file.Bytes.size())},
                              file.Name.toStdString());
 }
