@@ -183,13 +183,16 @@ describe('opening a page', () => {
     const page = await openPage(browser, server.url);
     await page.evaluate(() => {
       const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array((16 << 20) + 1)], 'голяма.html', { type: 'text/html' }));
+      // One byte past the limit; the blob's parts are one block held many times.
+      const block = new Uint8Array(1 << 20);
+      const parts = [...Array(128).fill(block), new Uint8Array(1)];
+      transfer.items.add(new File(parts, 'голяма.html', { type: 'text/html' }));
       for (const type of ['dragenter', 'dragover', 'drop']) {
         document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
       }
     });
     await read(page, 'refused');
-    assert.match(await page.$eval('#reading span', (s) => s.textContent), /^Файлът „голяма\.html“ е по-голям от 16 MiB/);
+    assert.match(await page.$eval('#reading span', (s) => s.textContent), /^Файлът „голяма\.html“ е по-голям от 128 MiB: за толкова голяма страница паметта/);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
