@@ -19,7 +19,7 @@ run=("${fetch[@]}" cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-tr
 test=("${run[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3
       xvfb xauth xdotool x11-utils openbox xclip wmctrl imagemagick file desktop-file-utils appstream
       at-spi2-core python3-pyatspi python3-xlib dbus weston qt6-wayland kwin-wayland kwin-x11
-      kwin-style-breeze mutter libglib2.0-bin gnupg gpgv dpkg-dev curl xz-utils)
+      kwin-style-breeze mutter libglib2.0-bin shared-mime-info xdg-utils gnupg gpgv dpkg-dev curl xz-utils)
 bench=("${run[@]}" libbenchmark-dev python3 xvfb xauth time valgrind)
 fuzz=("${fetch[@]}" cmake make clang libclang-rt-14-dev pkgconf libgumbo-dev python3 librust-encoding-rs-dev)
 # A real screen reader listening to the program: Orca, speaking through
