@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Тервандо
 # The command line, without a screen: --help and --version answer on stdout
 # and exit 0, a wrong command line is refused on stderr with 2, and a page's
-# name (after -- too) goes on to the window, which then fails as Qt does with
-# no screen. The manual page names every option the help names.
+# name (after -- too) and Qt's own options go on to the window, which then
+# fails as Qt does with no screen. The manual page names every option the help names.
 # Usage: command_line_test.sh PROGRAM MANPAGE
 set -uo pipefail
 exe=$(realpath "$1")
@@ -22,7 +22,8 @@ cases=(
   "help before a page|--help;page.html|0|^Употреба: korvena|^$"
   "unknown long option|--frob|2|^$|^korvena: непозната опция „--frob“"
   "unknown short option|-x;page.html|2|^$|^korvena: непозната опция „-x“"
-  "Qt's own option|-platform;offscreen|2|^$|^korvena: непозната опция „-platform“"
+  "Qt's own options, as a session manager restores|-session;1234abcd;-style=fusion;--reverse;page.html|window|^$|Qt platform plugin"
+  "Qt's own option alone|-session;1234abcd|window|^$|Qt platform plugin"
   "two pages|a.html;b.html|2|^$|^korvena: отваря се само една страница"
   "a page|page.html|window|^$|Qt platform plugin"
   "a page after --|--;--help|window|^$|Qt platform plugin"

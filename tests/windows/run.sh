@@ -43,6 +43,18 @@ step "screen reader (UI Automation)" env KORVENA_IN_XVFB=1 bash "$here/uia_test.
 step "open a page named on the command line" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
   bash "$root/tests/open_page_test.sh" "$build/app/korvena.exe"
 
+# cmd.exe in a console, as on a terminal Wine's own: the program, of the GUI
+# subsystem, answers --help and --version there.
+console_answers() {
+  local ask want
+  for ask in --help --version; do
+    want=$([ "$ask" = --help ] && echo 'Употреба: korvena' || echo 'korvena (Корвена)')
+    (cd "$build/app" && timeout 60 script -qec "${wine[0]} cmd /c korvena.exe $ask" "$work/console" >/dev/null 2>&1) || true
+    grep -qF "$want" "$work/console" || { echo "cmd /c korvena.exe $ask showed: $(head -c 200 "$work/console")"; return 1; }
+  done
+}
+step "--help and --version in cmd.exe's console" console_answers
+
 # A page dragged from a native program (a stand-in for a file manager) and
 # dropped on the window, through Wine's own drag and drop.
 drop_page() {
