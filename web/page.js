@@ -515,16 +515,41 @@ function offerWaiting(registration) {
   follow(registration.installing);
   registration.addEventListener('updatefound', () => follow(registration.installing));
 }
+// Whether the browser kept a copy of what this visit loaded: asked for once
+// more, from the cache at any age, the composer's smallest file comes with
+// no download at all. Where it came whole, as in WebKit's private browsing, a
+// worker storing the shell now would download it all a second time; it
+// keeps each file as the page next fetches it instead. (A browser that
+// times no fetch is taken to keep copies.)
+async function keptCopies() {
+  const url = new URL('composer-api.js', location.href).href;
+  await (await fetch(url, { cache: 'force-cache' })).arrayBuffer();
+  const timed = new Promise((resolve) => {
+    const observer = new PerformanceObserver((list) => {
+      const entry = list.getEntriesByName(url).find((e) => e.initiatorType === 'fetch');
+      if (!entry) return;
+      observer.disconnect();
+      resolve(!entry.transferSize || entry.transferSize < entry.encodedBodySize);
+    });
+    observer.observe({ type: 'resource', buffered: true });
+  });
+  return Promise.race([timed, new Promise((resolve) => setTimeout(resolve, 3000, true))]);
+}
 if ('serviceWorker' in navigator) {
+  let keeps = true;
   composer
-    .then(() => navigator.serviceWorker.register('sw.js'))
+    .then(async () => {
+      keeps = controlled || (await keptCopies().catch(() => true));
+      if (!keeps) await caches.open(`korvena-unkept ${new URL('./', location.href).href}`);
+      return navigator.serviceWorker.register('sw.js');
+    })
     .then((registration) => {
       offerWaiting(registration);
       return navigator.serviceWorker.ready;
     })
     .then((registration) => {
       const pictures = [...document.images].map((image) => image.currentSrc).filter(Boolean);
-      registration.active?.postMessage({ keep: pictures });
+      if (keeps) registration.active?.postMessage({ keep: pictures });
       // The help page, on a visit after the first (which stays light), once
       // the page has nothing else to do; and as the page is installed.
       const keepHelp = () => registration.active?.postMessage({ help: true });

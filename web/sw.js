@@ -12,10 +12,15 @@
 // is part of the name, so that this site leaves alone the caches of any
 // other on the same origin. Files are stored revalidated with the server
 // (a 304 when the browser's HTTP cache holds them): never last month's copy,
-// and never the same bytes downloaded twice.
+// and never the same bytes downloaded twice: where the browser keeps no copy
+// of what the page loaded (WebKit's private browsing), the page says so, and
+// the shell is kept as the page next fetches it, not downloaded again.
 const CACHE = `${'@CACHE@'} ${self.registration.scope}`;
 const OWN = (key) => key.startsWith('korvena-') && key.endsWith(` ${self.registration.scope}`);
 const SHELL = ['@SHELL@'];
+// The page's word that the browser kept no copy of what it loaded (deleted
+// as the worker takes over, with the caches of earlier builds).
+const UNKEPT = `korvena-unkept ${self.registration.scope}`;
 // Each picture's files, one for each density.
 const PICTURES = ['@PICTURES@'];
 // The help page and its pictures: kept on a later visit, or as the page is
@@ -49,6 +54,7 @@ async function keptBefore() {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
+    if (await caches.has(UNKEPT)) return;
     await cache.addAll(SHELL.map(revalidated));
     await store(cache, await keptBefore()).catch(() => {});
   })());
@@ -73,11 +79,19 @@ self.addEventListener('message', (event) => {
   const urls = [...(event.data?.keep ?? []), ...(event.data?.help ? HELP : [])]
     .filter((url) => typeof url === 'string' && ours(here(url)));
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
+    // A shell kept as it is fetched: so are the pictures, on the next load.
+    if (!(await cache.match(here('./')))) return;
     const missing = [];
     for (const url of urls) if (!(await cache.match(url, { ignoreSearch: true }))) missing.push(url);
     await store(cache, missing);
   }).catch(() => {}));
 });
+
+// A page kept without its scripts and composer would open without them: it
+// comes from the server until they are kept too. (Not every browser fetches
+// the manifest or the icon.)
+const SCRIPTS = SHELL.filter((url) => /\.(js|wasm)$/.test(url));
+const whole = async (cache) => (await Promise.all(SCRIPTS.map((url) => cache.match(here(url))))).every(Boolean);
 
 // Another density of the same picture, from what is kept.
 async function otherDensity(cache, url) {
@@ -96,7 +110,7 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(
     caches.open(CACHE).then(async (cache) => {
       const stored = await cache.match(request, { ignoreSearch: true });
-      if (stored) return stored;
+      if (stored && (request.mode !== 'navigate' || (await whole(cache)))) return stored;
       try {
         // Revalidated: what the browser's HTTP cache holds may be days old.
         const response = await fetch(revalidated(request));

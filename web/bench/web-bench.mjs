@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import lighthouse, { desktopConfig } from 'lighthouse';
-import { launch, serve, site } from '../test/browser.mjs';
+import { engine, launch, serve, site } from '../test/browser.mjs';
 
 const runs = Number(process.env.KORVENA_WEB_RUNS || 21);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -26,16 +26,22 @@ const verdict = (ok) => (ok ? 'within the goal' : 'OVER THE GOAL');
 // no Cache-Control), at density 1 and 2, until the service worker has
 // stored what it keeps; the server's log names every file sent, and each
 // time a file is sent counts, as the browser transfers it.
+// With KORVENA_WEB_PRIVATE=1, in the engine's private mode, which keeps no
+// HTTP cache for the worker to share: Chromium's incognito context,
+// Firefox's private browsing; WebKit's driven browser is ephemeral always.
+const privately = process.env.KORVENA_WEB_PRIVATE === '1';
 async function firstVisitWeight() {
-  say('1. First visit from a plain server (every file as often as it is sent):');
+  say(`1. First visit from a plain server in ${engine}${privately ? ', private' : ''} (every file as often as it is sent):`);
   say('   density  files  bytes sent  gzip -9');
   const rows = [];
   for (const density of [1, 2]) {
     const log = path.join(os.tmpdir(), `korvena-web-bench-${process.pid}.log`);
     rmSync(log, { force: true });
     const server = await serve(site, { log, plain: true });
-    const browser = await launch();
-    const page = await browser.newPage();
+    const browser = await launch({ density, privately });
+    const page = privately && engine === 'chromium'
+      ? await (await browser.createBrowserContext()).newPage()
+      : await browser.newPage();
     await page.setViewport({ width: 412, height: 915, deviceScaleFactor: density, isMobile: true, hasTouch: true });
     await page.goto(server.url, { waitUntil: 'load' });
     await page.waitForFunction(async () => {
@@ -43,7 +49,10 @@ async function firstVisitWeight() {
       await navigator.serviceWorker.ready;
       const name = (await caches.keys()).find((key) => key.startsWith('korvena-'));
       const cache = name && (await caches.open(name));
-      return Boolean(cache) && (await Promise.all([...document.images].map((i) => cache.match(i.currentSrc)))).every(Boolean);
+      if (!cache) return false;
+      // A browser that kept no copies: the worker stores the shell as it is next fetched.
+      if (!(await cache.match('./'))) return true;
+      return (await Promise.all([...document.images].map((i) => cache.match(i.currentSrc)))).every(Boolean);
     }, { timeout: 60000 });
     // (The server first: the browser is what keeps Node waiting for it.)
     await server.close();
@@ -322,6 +331,7 @@ statSync(path.join(site, 'index.html'));
 say(`Корвена web page benchmark, ${new Date().toISOString()}, ${os.cpus().length} cores, chromium ${process.env.CHROMIUM || '/usr/bin/chromium'}`);
 const only = process.env.KORVENA_WEB_BENCH_ONLY;
 if (!only || only === '1') await firstVisitWeight();
+if (engine !== 'chromium') process.exit(0); // the rest is Chromium's alone
 if (!only || only === '2') await paintAndInput();
 if (!only || only === '3') await lighthouseScores();
 if (!only || only === '4') await largeDescription();

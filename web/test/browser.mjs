@@ -110,7 +110,7 @@ export async function sendText(page, text) {
 // The engine's browser (or, with `as`, another engine's); with `scripts:
 // false`, one that runs no script; with `workers: false` (Firefox's), one
 // with service workers off. (`density` is WebKit's: see browserAt.)
-export async function launch({ scripts = true, density = 1, workers = true, as = engine } = {}) {
+export async function launch({ scripts = true, density = 1, workers = true, privately = false, as = engine } = {}) {
   if (as === 'webkit') return launchWebKit({ scripts, density });
   if (as === 'firefox') {
     return puppeteer.launch({
@@ -120,6 +120,7 @@ export async function launch({ scripts = true, density = 1, workers = true, as =
       extraPrefsFirefox: {
         ...(scripts ? {} : { 'javascript.enabled': false }),
         ...(workers ? {} : { 'dom.serviceWorkers.enabled': false }),
+        ...(privately ? { 'browser.privatebrowsing.autostart': true } : {}),
       },
     });
   }

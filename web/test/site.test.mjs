@@ -25,6 +25,16 @@ const runAxe = async (page) => {
 };
 // Tests with no browser in them run once, with the default engine.
 const once = { skip: engine !== 'chromium' && 'no browser in it: it runs with chromium' };
+// WebKit's driven browser is private: it keeps no copy of what a visit
+// loaded, so rather than download the page again its worker keeps each file
+// as the page next fetches it, here on a second load.
+async function keptOnce(page) {
+  if (engine !== 'webkit') return;
+  await until(page, 'the service worker controls the page', () => Boolean(navigator.serviceWorker.controller));
+  await page.reload({ waitUntil: 'load' });
+  await stored(page, 'the worker keeps the page as it is fetched',
+    ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm']);
+}
 let browser;
 before(async () => {
   browser = await launch();
@@ -64,6 +74,7 @@ test('after one visit the page works with the server gone, and no request leaves
     }
     return true;
   });
+  await keptOnce(page);
   // The pictures are stored as the page names them, once the worker runs.
   await stored(page, 'the worker keeps the pictures the page shows', ['help/banner.jpg', 'res/done.jpg']);
   violations.push(...(await page.evaluate(() => window.__violations || [])));
@@ -97,6 +108,7 @@ test('after one visit on a dense screen, the server gone: its pictures, the help
     const page = await dense.browser.newPage();
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 2 });
     await page.goto(server.url, { waitUntil: 'load' });
+    await keptOnce(page);
     await stored(page, 'the worker keeps the pictures drawn at density 2', ['res/banner@2x.jpg', 'res/done@2x.jpg']);
     // The help page, read once, is kept as it is fetched.
     const read = await dense.browser.newPage();
@@ -123,6 +135,7 @@ test('a later visit keeps the help page unread, so that its link works with the 
   const server = await serve();
   const page = await browser.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
+  await keptOnce(page);
   await stored(page, 'the worker keeps what the first visit used', ['./', 'composer.wasm', 'help/banner.jpg']);
   await page.reload({ waitUntil: 'load' });
   await stored(page, 'the worker keeps the help page on a later visit', ['help/index.html', 'help/form1.png']);
@@ -157,6 +170,7 @@ test('a rebuilt site reaches a returning visitor within two loads, from a server
   const server = await serve(folder, { plain: true });
   const page = await browser.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
+  await keptOnce(page);
   await stored(page, 'the first visit is kept', ['./']);
   await page.reload({ waitUntil: 'load' }); // from the worker, with the browser's HTTP cache warm
   // The rebuild: a changed page, and the worker named after the new contents.
@@ -196,9 +210,11 @@ test('what the worker keeps as it is first fetched is the server\'s copy, not an
   await early.close();
   const page = await browser.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
-  await stored(page, 'the first visit is kept', ['./']);
-  // The picture changes on the server (another size tells it apart).
+  // The picture changes on the server (another size tells it apart), before
+  // a second load (WebKit's) keeps the help page.
   cpSync(path.join(site, 'res/icon-192.png'), path.join(folder, 'help/form1.png'));
+  await keptOnce(page);
+  await stored(page, 'the first visit is kept', ['./']);
   const later = await browser.newPage();
   await later.goto(help, { waitUntil: 'load' });
   await until(later, 'the help page\'s picture has loaded', () => [...document.images].every((i) => i.complete));
@@ -346,6 +362,36 @@ test('a first visit from a plain server fetches each file once, within 100 KB gz
   assert.ok(!sent.some((f) => /banner\.jpg|done\.jpg|@1\.5x/.test(f)), `pictures of another density: ${sent.join(' ')}`);
   assert.ok(!sent.some((f) => /help\/index\.html|form1\.png/.test(f)), `the help page, unread: ${sent.join(' ')}`);
   await dense.close();
+});
+
+test('a first visit sends the page\'s script and its composer once, in a browser that keeps no copies too, and a load after it works offline', { timeout: 60000 }, async () => {
+  const log = path.join(os.tmpdir(), `korvena-no-copies-${process.pid}.log`);
+  rmSync(log, { force: true });
+  const server = await serve(site, { log, plain: true });
+  const prefix = new URL(server.url).pathname;
+  const sent = () => readFileSync(log, 'utf8').split('\n')
+    .map((line) => /"GET ([^ ?]+)[^"]*" 200/.exec(line)?.[1]).filter(Boolean)
+    .map((file) => decodeURIComponent(file.slice(prefix.length)) || 'index.html');
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await composerReady(page);
+  // The worker has installed once it controls the page.
+  await until(page, 'the service worker controls the page', () => Boolean(navigator.serviceWorker.controller));
+  const first = sent();
+  const again = first.filter((file, i) => first.indexOf(file) !== i && ['page.js', 'composer.js', 'composer.wasm'].includes(file));
+  assert.deepEqual(again, [], `sent again: ${first.join(' ')}`);
+  const gzipped = first.reduce((sum, file) => sum + gzipSync(readFileSync(path.join(site, file)), { level: 9 }).length, 0);
+  assert.ok(gzipped <= 100000, `${gzipped} B gzipped in ${first.length} files: ${first.join(' ')}`);
+  await page.reload({ waitUntil: 'load' });
+  await stored(page, 'the worker keeps the page and its pictures',
+    ['./', 'page.js', 'composer.js', 'composer.wasm', 'help/banner.jpg', 'res/done.jpg']);
+  await server.close();
+  await page.reload({ waitUntil: 'load' });
+  await composerReady(page);
+  assert.deepEqual(await page.$$eval('img', (images) => images.filter((i) => !i.naturalWidth).map((i) => i.src)), [],
+    'a picture is missing offline');
+  await page.close();
+  rmSync(log, { force: true });
 });
 
 // The generator as the build runs it, into a folder of the test's own;
