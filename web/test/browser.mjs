@@ -182,6 +182,17 @@ export const stored = (page, what, files) => until(page, what, async (names) => 
   return Boolean(cache) && (await Promise.all(names.map((n) => cache.match(n)))).every(Boolean);
 }, files);
 
+// WebKit's driven browser is private: it keeps no copy of what a visit
+// loaded, so rather than download the page again its worker keeps each file
+// as the page next fetches it, here on a second load.
+export async function keptOnce(page) {
+  if (engine !== 'webkit') return;
+  await until(page, 'the service worker controls the page', () => Boolean(navigator.serviceWorker.controller));
+  await page.reload({ waitUntil: 'load' });
+  await stored(page, 'the worker keeps the page as it is fetched',
+    ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm']);
+}
+
 // The input window's controls, and the line below it on opening a page and
 // its link, that the element `id` lies over (itself aside).
 export const covered = (page, id) => page.evaluate((which) => {

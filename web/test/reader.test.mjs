@@ -13,7 +13,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { engine, lacks, launch, openPage, phone, sendText, serve, site, stored, until, wasmDir } from './browser.mjs';
+import { engine, keptOnce, lacks, launch, openPage, phone, sendText, serve, site, stored, until, wasmDir } from './browser.mjs';
 
 let server;
 let browser;
@@ -486,6 +486,7 @@ test('the reader is fetched only when a page is first opened, and works offline 
   page.on('request', (r) => fetched.push(new URL(r.url()).pathname.replace(/^.*\//, '')));
   await page.goto(own.url, { waitUntil: 'load' });
   await until(page, 'the composer is ready', () => document.documentElement.dataset.composer === 'ready');
+  await keptOnce(page);
   await stored(page, 'the worker keeps the page', ['page.js']);
   // (What the service worker fetches counts in site.test.mjs's first-visit weight.)
   assert.deepEqual(fetched.filter((f) => f.startsWith('reader')), [], 'the page fetched the reader before it was needed');
@@ -512,6 +513,7 @@ test('an open page reads with its own build\'s reader until the user takes the n
   const own = await serve(folder);
   // The reader used once, and a page of the site open since.
   const first = await openPage(browser, own.url);
+  await keptOnce(first);
   await stored(first, 'the first visit is kept', ['./']);
   await drop(first, oldPage, 'стара.html');
   await read(first, 'read');

@@ -12,7 +12,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { browserAt, composerReady, covered, engine, lacks, launch, openPage, phone, root, sendText, serve, site, stored, until } from './browser.mjs';
+import { browserAt, composerReady, covered, engine, keptOnce, lacks, launch, openPage, phone, root, sendText, serve, site, stored, until } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 // axe-core, run in the page by the driver (the page's own policy lets no
@@ -25,16 +25,6 @@ const runAxe = async (page) => {
 };
 // Tests with no browser in them run once, with the default engine.
 const once = { skip: engine !== 'chromium' && 'no browser in it: it runs with chromium' };
-// WebKit's driven browser is private: it keeps no copy of what a visit
-// loaded, so rather than download the page again its worker keeps each file
-// as the page next fetches it, here on a second load.
-async function keptOnce(page) {
-  if (engine !== 'webkit') return;
-  await until(page, 'the service worker controls the page', () => Boolean(navigator.serviceWorker.controller));
-  await page.reload({ waitUntil: 'load' });
-  await stored(page, 'the worker keeps the page as it is fetched',
-    ['./', 'page.js', 'composer-api.js', 'composer.js', 'composer.wasm']);
-}
 let browser;
 before(async () => {
   browser = await launch();
