@@ -304,6 +304,13 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
                        "Страницата изглежда недописана: свършва насред таг или стойност, както "
                        "докато още се записва.");
     }
+    // Pages in the multi-byte encodings are decoded by the platform, which
+    // gives no way back from a place in the text to a place in the bytes.
+    const std::vector<std::string_view> singleByte = SingleByteEncodings();
+    if (page.Encoding != "utf-8" && page.Encoding != "utf-16le" && page.Encoding != "utf-16be" &&
+        std::find(singleByte.begin(), singleByte.end(), page.Encoding) == singleByte.end()) {
+        return Refused(name, "Корвена не записва в страници с кодиране " + page.Encoding + ".");
+    }
     const std::size_t start = MarkSize(bytes, page.Encoding);
     const std::string_view body = bytes.substr(start);
     const TCodec codec(page.Encoding);

@@ -724,3 +724,19 @@ TEST(ByHand, TheAccountSaysWhatChanged) {
 }
 
 }  // namespace
+
+// A page in an encoding that only the platform decodes is refused whole,
+// not written at a guessed place.
+TEST(ByHand, APageInAMultiByteEncodingIsRefused) {
+    const std::string page =
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">\n"
+        "<meta name=\"Author\" content=\"\x8e\x52\x93\x63\">\n";
+    const korvena::TPageReading reading = korvena::ReadPage(page);
+    ASSERT_TRUE(reading.Read) << reading.Message;
+    TTagRequest now = reading.Request;
+    now.AuthorText = "Мария";
+    const korvena::TPageWriting w = korvena::WritePage(page, reading.Request, now, "яп.html");
+    EXPECT_FALSE(w.Written);
+    EXPECT_TRUE(w.Bytes.empty());
+    EXPECT_NE(w.Message.find("кодиране shift_jis"), std::string::npos) << w.Message;
+}
