@@ -12,46 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/typed_text.h"
 #include "tags/reader.h"
 
 namespace {
 
+using fuzzing::AsTyped;
 using korvena::TTagRequest;
 
 void Check(bool ok) {
     if (!ok) std::abort();
-}
-
-// Valid UTF-8 as a text box holds it: no line breaks, no '&' (a typed
-// reference reads back as its character), and none of the control
-// characters and noncharacters that Gumbo, unlike browsers, reads as
-// U+FFFD; the description keeps its line breaks as CR LF.
-bool GumboKeeps(const std::string& text, std::size_t pos, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    std::uint32_t point = length == 1 ? byte(0) : byte(0) & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
-    if (point < 0x20) return point == '\t';
-    if (point >= 0x7F && point <= 0x9F) return false;
-    if (point >= 0xFDD0 && point <= 0xFDEF) return false;
-    return (point & 0xFFFE) != 0xFFFE;
-}
-std::string AsTyped(const std::string& raw, bool lines) {
-    std::string out;
-    for (std::size_t pos = 0; pos < raw.size();) {
-        const std::size_t length = korvena::Utf8SequenceLength(raw, pos);
-        if (length == 0) {
-            ++pos;
-            continue;
-        }
-        const char c = raw[pos];
-        if (c == '\n' && lines) {
-            out += "\r\n";
-        } else if (c != '&' && GumboKeeps(raw, pos, length)) {
-            out.append(raw, pos, length);
-        }
-        pos += length;
-    }
-    return out;
 }
 
 void RawPage(const std::uint8_t* data, std::size_t size) {
@@ -59,8 +29,10 @@ void RawPage(const std::uint8_t* data, std::size_t size) {
     Check(!r.Message.empty());
     if (!r.Read) return;
     Check(r.Request.RevisitDays >= 0 && r.Request.RevisitDays <= 60);
-    Check(r.Request.CharsetIndex >= -1 && r.Request.CharsetIndex < static_cast<int>(korvena::CharsetList.size()));
-    Check(r.Request.RobotsIndex >= -1 && r.Request.RobotsIndex < static_cast<int>(korvena::RobotsList.size()));
+    Check(r.Request.CharsetIndex >= -1 &&
+          r.Request.CharsetIndex < static_cast<int>(korvena::CharsetList.size()));
+    Check(r.Request.RobotsIndex >= -1 &&
+          r.Request.RobotsIndex < static_cast<int>(korvena::RobotsList.size()));
     Check(r.Request.CacheControlIndex >= -1 &&
           r.Request.CacheControlIndex < static_cast<int>(korvena::CacheControlList.size()));
     // What was read is valid UTF-8, as the text boxes need it.
@@ -77,15 +49,17 @@ void RawPage(const std::uint8_t* data, std::size_t size) {
 
 void RoundTrip(FuzzedDataProvider& in) {
     TTagRequest r;
-    r.CharsetIndex = in.ConsumeIntegralInRange<int>(-1, static_cast<int>(korvena::CharsetList.size()) - 1);
+    r.CharsetIndex =
+        in.ConsumeIntegralInRange<int>(-1, static_cast<int>(korvena::CharsetList.size()) - 1);
     r.RevisitDays = in.ConsumeIntegralInRange<int>(0, 60);
-    r.RobotsIndex = in.ConsumeIntegralInRange<int>(-1, static_cast<int>(korvena::RobotsList.size()) - 1);
+    r.RobotsIndex =
+        in.ConsumeIntegralInRange<int>(-1, static_cast<int>(korvena::RobotsList.size()) - 1);
     r.CacheControlIndex =
         in.ConsumeIntegralInRange<int>(-1, static_cast<int>(korvena::CacheControlList.size()) - 1);
-    r.KeywordsText = AsTyped(in.ConsumeRandomLengthString(200), false);
-    r.DescriptionText = AsTyped(in.ConsumeRandomLengthString(400), true);
-    r.CopyrightText = AsTyped(in.ConsumeRandomLengthString(200), false);
-    r.AuthorText = AsTyped(in.ConsumeRemainingBytesAsString(), false);
+    r.KeywordsText = AsTyped(in.ConsumeRandomLengthString(200), false, false);
+    r.DescriptionText = AsTyped(in.ConsumeRandomLengthString(400), true, false);
+    r.CopyrightText = AsTyped(in.ConsumeRandomLengthString(200), false, false);
+    r.AuthorText = AsTyped(in.ConsumeRemainingBytesAsString(), false, false);
     const std::vector<std::string> lines = korvena::ComposeTags(r);
     std::string page = "\xEF\xBB\xBF<!DOCTYPE html><html><head>\n";
     for (const std::string& line : lines) page += line + "\n";

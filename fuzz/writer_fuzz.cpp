@@ -14,45 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/typed_text.h"
 #include "tags/reader.h"
 #include "tags/writer.h"
 
 namespace {
 
+using fuzzing::AsTyped;
 using korvena::TTagRequest;
 
 void Check(bool ok) {
     if (!ok) std::abort();
-}
-
-// Valid UTF-8 as a text box holds it: no line breaks and none of the
-// control characters and noncharacters that Gumbo, unlike browsers, reads
-// as U+FFFD; the description keeps its line breaks as CR LF.
-bool GumboKeeps(const std::string& text, std::size_t pos, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    std::uint32_t point = length == 1 ? byte(0) : byte(0) & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
-    if (point < 0x20) return point == '\t';
-    if (point >= 0x7F && point <= 0x9F) return false;
-    if (point >= 0xFDD0 && point <= 0xFDEF) return false;
-    return (point & 0xFFFE) != 0xFFFE;
-}
-std::string AsTyped(const std::string& raw, bool lines) {
-    std::string out;
-    for (std::size_t pos = 0; pos < raw.size();) {
-        const std::size_t length = korvena::Utf8SequenceLength(raw, pos);
-        if (length == 0) {
-            ++pos;
-            continue;
-        }
-        if (raw[pos] == '\n' && lines) {
-            out += "\r\n";
-        } else if (GumboKeeps(raw, pos, length)) {
-            out.append(raw, pos, length);
-        }
-        pos += length;
-    }
-    return out;
 }
 
 // Each field read back: the request's where it differs from what the
