@@ -159,8 +159,8 @@ web-test: web web/node_modules/.package-lock.json
 	cmake --build --preset web-native -j $(JOBS)
 	bash scripts/debian-source.sh trixie html5lib $(HTML5LIB_WEB)
 	KORVENA_HTML5LIB=$(HTML5LIB_WEB) node --test web/test/*.test.mjs
-	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
-	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs
+	KORVENA_BROWSER=firefox node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs web/test/writing.test.mjs
+	KORVENA_BROWSER=webkit node --test web/test/page.test.mjs web/test/site.test.mjs web/test/reader.test.mjs web/test/writing.test.mjs
 
 web-bench: web web/node_modules/.package-lock.json
 	node web/bench/web-bench.mjs

@@ -6,12 +6,17 @@
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
-export function composeTags(module, request) {
+// A request's texts as UTF-8 bytes, the way both modules take it.
+export function utf8Request(request) {
   const utf8 = {};
   for (const [field, value] of Object.entries(request)) {
     utf8[field] = typeof value === 'string' ? encoder.encode(value) : value;
   }
-  const vector = module.ComposeTags(utf8);
+  return utf8;
+}
+
+export function composeTags(module, request) {
+  const vector = module.ComposeTags(utf8Request(request));
   try {
     const lines = [];
     for (let i = 0; i < vector.size(); ++i) lines.push(decoder.decode(module.LineBytes(vector, i)));

@@ -659,7 +659,8 @@ def page(form1, form2, identity, build, style_text):
         # read can be taken back from it too, where there is no Ctrl+Z.
         el('p', {'id': 'reading', 'role': 'status', 'hidden': True}, el('span'),
            el('button', {'type': 'button'}, 'Добре'),
-           el('button', {'type': 'button', 'id': 'undo-read', 'hidden': True}, 'Върни предишните')),
+           el('button', {'type': 'button', 'id': 'undo-read', 'hidden': True}, 'Върни предишните'),
+           el('button', {'type': 'button', 'id': 'read-again', 'hidden': True}, 'Прочети я отново')),
         '<main>',
         '  <section class="window" id="%s" aria-labelledby="%s-caption">' % (esc(form1.name), esc(form1.name)),
         '    ' + caption(form1, 'h1'),
@@ -674,7 +675,9 @@ def page(form1, form2, identity, build, style_text):
            el('a', {'href': '#', 'id': 'open-link'}, 'Отворете я'),
            # Where there is a mouse and a keyboard; a phone has neither way.
            el('span', {'class': 'desktop-ways'}, ' (или я пуснете върху прозореца, или натиснете Ctrl+O)'),
-           ' и полетата ще се попълнят от нейните META редове.',
+           ' и полетата ще се попълнят от нейните META редове. След промяна ',
+           el('a', {'href': '#', 'id': 'save-link'}, 'запишете полетата в нея'),
+           el('span', {'class': 'desktop-ways'}, ' (Ctrl+S)'), '.',
            el('input', {'type': 'file', 'id': 'open-file', 'accept': '.html,.htm,text/html', 'hidden': True,
                         'aria-label': 'Страница за отваряне'})),
         '</main>',

@@ -145,7 +145,11 @@ function keyDown(event) {
   if (event.key.toLowerCase() === 'o' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey) {
     // The browser's own Ctrl+O would open a page in place of this one.
     event.preventDefault();
-    $('open-file').click();
+    openPicked();
+  } else if (event.key.toLowerCase() === 's' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey) {
+    // The browser's own Ctrl+S would save this page, not the user's.
+    event.preventDefault();
+    saveFields();
   } else if (event.key.toLowerCase() === 'z' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey
              && beforeRead && !form2.contains(event.target)) {
     // Until a field is changed after it, the read is what Ctrl+Z takes
@@ -329,15 +333,17 @@ form1.addEventListener('input', (event) => {
 
 // One question at a time; the answers come back in order.
 let readings = Promise.resolve();
-function askReader(question) {
+// `handle`: where the browser gives one (or a promise of it), the way to
+// write back into the file.
+function askReader(question, handle = null) {
   const name = question.file?.name ?? question.name ?? '';
   const typed = new Set();
   openReads.add(typed);
   // At once: on first use the reader is downloaded, which may take seconds.
   say(readerLoaded ? `Чете се „${name}“…` : 'Зарежда се четецът на страници…', 'reading');
-  readings = readings.then(() => ask(question, name)).then((answer) => {
+  readings = readings.then(() => Promise.all([ask(question, name), handle])).then(([answer, writable]) => {
     openReads.delete(typed);
-    showReading(answer, typed, name);
+    showReading(answer, typed, name, { handle: writable, file: question.file });
   });
   return readings;
 }
@@ -349,15 +355,17 @@ function say(message, state) {
   line.hidden = false;
   document.documentElement.dataset.reading = state;
   $('undo-read').hidden = !(state === 'read' && beforeRead);
+  $('read-again').hidden = state !== 'changed';
   // A phone's user may be far down the page, at the link that opened it.
   line.scrollIntoView({ block: 'nearest' });
 }
 
-function showReading(answer, typed, name) {
+function showReading(answer, typed, name, { handle, file }) {
   if (!answer.read) {
     say(answer.message, 'refused');
     return;
   }
+  opened = { name, handle, bytes: answer.bytes, read: answer.request, size: file.size, lastModified: file.lastModified };
   const values = fieldControls().map((control) => control.value);
   for (const control of fieldControls()) {
     if (typed.has(control)) continue;
@@ -366,7 +374,7 @@ function showReading(answer, typed, name) {
   }
   TrackBar1Change();
   beforeRead = { values, name };
-  say(`${answer.message} Ctrl+Z връща предишните стойности.`, 'read');
+  say(`${answer.message} Ctrl+S записва промените в страницата; Ctrl+Z връща предишните стойности.`, 'read');
 }
 
 function undoRead() {
@@ -402,17 +410,143 @@ document.addEventListener('drop', (event) => {
   if (!item) return;
   const file = item.getAsFile();
   const others = items.length - 1;
+  // Asked now: the items are gone once the drop is handled.
+  const handle = item.getAsFileSystemHandle?.().then((h) => (h?.kind === 'file' ? h : null), () => null) ?? null;
   if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: 'Folder', name: file?.name ?? '', others });
-  else if (file) askReader({ file, others });
+  else if (file) askReader({ file, others }, handle);
 });
 const picker = $('open-file');
 picker.addEventListener('change', () => {
   if (picker.files[0]) askReader({ file: picker.files[0] });
   picker.value = '';
 });
+// Where the browser has its own file picker, the page picked can be
+// written back into; elsewhere the file input's copy can only be read.
+async function openPicked() {
+  if (!window.showOpenFilePicker) {
+    picker.click();
+    return;
+  }
+  let handle;
+  try {
+    [handle] = await window.showOpenFilePicker({
+      types: [{ description: 'HTML', accept: { 'text/html': ['.html', '.htm'] } }],
+    });
+  } catch (error) {
+    if (error.name !== 'AbortError') picker.click();
+    return;
+  }
+  let file;
+  try {
+    file = await handle.getFile();
+  } catch {
+    askReader({ failure: 'Unreadable', name: handle.name });
+    return;
+  }
+  askReader({ file }, handle);
+}
 $('open-link').addEventListener('click', (event) => {
   event.preventDefault();
-  picker.click();
+  openPicked();
+});
+
+// Writing the fields back into the page that was opened: only what the user
+// changed (tags/, compiled, in the reader's worker). Into the file itself
+// where the browser lets the page write to it, after its own permission
+// prompt, and never over a file changed since it was read; elsewhere the
+// new page is downloaded under the page's own name.
+let opened = null;
+let downloaded = null;
+let saving = false;
+async function saveFields() {
+  if (saving) return;
+  saving = true;
+  try {
+    await save();
+  } finally {
+    saving = false;
+  }
+}
+async function save() {
+  if (openReads.size) {
+    say('Страницата още се чете: запишете я, когато полетата се попълнят.', 'unsaved');
+    return;
+  }
+  if (!opened) {
+    say('Няма отворена страница, в която да се запишат полетата. Отворете я първо (връзката „Отворете я“, '
+      + 'Ctrl+O или пуснете файла върху прозореца), после я запишете с Ctrl+S.', 'unsaved');
+    return;
+  }
+  const page = opened;
+  const { name, handle } = page;
+  const unchanged = (file) => file.size === page.size && file.lastModified === page.lastModified;
+  // The prompt comes while the key press still counts as the user's.
+  if (handle && (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted'
+      && (await handle.requestPermission({ mode: 'readwrite' }).catch(() => 'denied')) !== 'granted') {
+    say(`„${name}“ не е записана: браузърът не разреши записа във файла. Страницата остава както беше; `
+      + 'натиснете Ctrl+S отново и разрешете записа.', 'unsaved');
+    return;
+  }
+  if (handle && !(await handle.getFile().then(unchanged, () => false))) {
+    say(`„${name}“ не е записана: файлът се е променил, след като беше прочетен, и остава както е. `
+      + 'Прочетете го отново и запишете пак.', 'changed');
+    return;
+  }
+  say(reader?.answered ? `Записва се „${name}“…` : 'Зарежда се записването на страници…', 'saving');
+  const question = { write: { bytes: page.bytes, read: page.read, now: readRequest(), name } };
+  // In line with the reads: the worker answers one question at a time.
+  const answer = await (readings = readings.then(() => ask(question, name)));
+  if (!answer.written) {
+    // (A worker that died says it in a reader's words: said here instead.)
+    say(answer.written === false ? answer.message : `„${name}“ не е записана: записването на страници спря. `
+      + 'Страницата остава както беше; опитайте отново.', 'unsaved');
+    return;
+  }
+  if (!answer.changed) {
+    say(answer.message, 'saved');
+    return;
+  }
+  if (handle) {
+    try {
+      // Written beside the file and put in its place only when closed.
+      if (!unchanged(await handle.getFile())) throw new Error('changed');
+      const stream = await handle.createWritable();
+      await stream.write(answer.bytes);
+      await stream.close();
+      const file = await handle.getFile();
+      Object.assign(page, { size: file.size, lastModified: file.lastModified });
+    } catch (error) {
+      const changed = error.message === 'changed';
+      say(`„${name}“ не е записана: ${changed
+        ? 'файлът се е променил, след като беше прочетен, и остава както е. Прочетете го отново и запишете пак.'
+        : 'браузърът не можа да пише във файла, който остава както беше.'}`, changed ? 'changed' : 'unsaved');
+      return;
+    }
+    Object.assign(page, { bytes: answer.bytes, read: answer.read });
+    say(answer.message, 'saved');
+    return;
+  }
+  // One download at a time keeps its bytes; the one before is let go.
+  if (downloaded) URL.revokeObjectURL(downloaded);
+  downloaded = URL.createObjectURL(new Blob([answer.bytes], { type: 'text/html' }));
+  const link = document.createElement('a');
+  link.href = downloaded;
+  link.download = name;
+  link.click();
+  Object.assign(page, { bytes: answer.bytes, read: answer.read });
+  say(`${answer.message} В този файл браузърът не дава да се пише: новата страница се изтегля като „${name}“; `
+    + 'сложете я на мястото на старата.', 'saved');
+}
+$('save-link').addEventListener('click', (event) => {
+  event.preventDefault();
+  saveFields();
+});
+$('read-again').addEventListener('click', async () => {
+  const { handle } = opened ?? {};
+  if (!handle) return;
+  const file = await handle.getFile().catch(() => null);
+  if (file) askReader({ file }, handle);
+  else askReader({ failure: 'Missing', name: handle.name });
 });
 $('reading').querySelector('button').addEventListener('click', () => {
   $('reading').hidden = true;

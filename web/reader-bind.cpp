@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Тервандо
 // The page reader as the web page's worker and the tests call it: a page's
-// bytes in, plain objects out. Loaded only when a page is first opened.
+// bytes in, plain objects out; and the writer, which writes the fields back
+// into them. Loaded only when a page is first opened or written.
 #include <emscripten/bind.h>
 #include <emscripten/heap.h>
 #include <emscripten/val.h>
@@ -11,6 +12,7 @@
 
 #include "tags/decode.h"
 #include "tags/reader.h"
+#include "tags/writer.h"
 #include "web/bind-request.h"
 
 namespace {
@@ -35,6 +37,23 @@ korvena::TPageReading ReadPageBytes(const val& array, const std::string& name) {
 
 std::string FileFailure(korvena::TFileFailure failure, const std::string& name) {
     return korvena::FileFailureMessage(failure, name);
+}
+
+// The fields written back into the bytes they were read from: the new
+// bytes (a copy in a Uint8Array: the page's encoding is not UTF-8's), or
+// none and the refusal.
+val WritePageBytes(const val& array, const korvena::TTagRequest& read,
+                   const korvena::TTagRequest& now, const std::string& name) {
+    const korvena::TPageWriting writing = korvena::WritePage(BytesOf(array), read, now, name);
+    val out = val::object();
+    out.set("written", writing.Written);
+    out.set("message", Text(writing.Message));
+    out.set("edits", static_cast<double>(writing.Edits.size()));
+    out.set("bytes", val(emscripten::typed_memory_view(
+                             writing.Bytes.size(),
+                             reinterpret_cast<const unsigned char*>(writing.Bytes.data())))
+                         .call<val>("slice"));
+    return out;
 }
 
 // What the tests hold against a browser's own parser.
@@ -100,6 +119,7 @@ EMSCRIPTEN_BINDINGS(korvena_reader) {
         .value("Socket", korvena::TFileFailure::Socket)
         .value("NotAFile", korvena::TFileFailure::NotAFile);
     function("ReadPage", &ReadPageBytes);
+    function("WritePage", &WritePageBytes);
     function("ReadMetas", &ReadMetaBytes);
     function("Decode", &DecodeBytes);
     function("SingleByteEncodings", &SingleByteNames);

@@ -3,10 +3,14 @@
 // The page reader (tags/, compiled) off the page's thread, so that reading
 // a big page never stops the page. Started when a page is first opened,
 // and ended by the page after an answer that left its memory big.
-// Asked {file}, it answers {read, message, request, memory}; asked {failure, name},
+// Asked {file}, it answers {read, message, request, bytes, memory}; asked {failure, name},
 // the message for a file that could not even be handed over. With others,
 // the number of files dropped beside it, the message says they were not read. Every question
 // gets an answer: a page waiting for one that never comes opens nothing more.
+// Asked {write: {bytes, read, now, name}}, the fields written back into the
+// bytes: {written, changed, message, bytes, read, memory}, the new page and what a read of it
+// gives, or a refusal.
+import { utf8Request } from './composer-api.js';
 import createReader from './reader.js';
 
 // (A reader that fails to load is said when a question comes.)
@@ -30,17 +34,42 @@ async function answer({ file, failure, name }) {
     // The browser says a file changed since it was picked as NotReadableError.
     return said({ NotFoundError: 'Missing', NotReadableError: 'Changed' }[error.name] ?? 'Unreadable', file.name);
   }
-  return module.ReadPage(bytes, file.name);
+  // The bytes go back with the fields: a write goes into exactly what was read.
+  const reading = module.ReadPage(bytes, file.name);
+  return reading.read ? { ...reading, bytes } : reading;
+}
+
+async function write({ bytes, read, now, name }) {
+  const module = await reader;
+  const writing = module.WritePage(bytes, utf8Request(read), utf8Request(now), name);
+  if (!writing.written) return { written: false, message: writing.message };
+  // What the page now states, as a read of it fills the fields: the next
+  // write starts from there.
+  const again = module.ReadPage(writing.bytes, name);
+  return { written: true, changed: writing.edits > 0, message: writing.message, bytes: writing.bytes, read: again.request };
 }
 
 // Said as the reader says its own failures, naming the file as the user
 // knows it, whatever the question held.
-const nameOf = (question) => String(question?.file?.name ?? question?.name ?? '');
+const nameOf = (question) => String(question?.file?.name ?? question?.name ?? question?.write?.name ?? '');
 const stopped = (name) => `${name ? `Файлът „${name}“` : 'Файлът'} не беше прочетен: четецът на страници `
   + 'спря с грешка. Полетата не са променени; опитайте отново.';
+const stoppedWriting = (name) => `${name ? `„${name}“` : 'Страницата'} не е записана: `
+  + 'записването спря с грешка. Полетата са непроменени; опитайте отново.';
 
 self.addEventListener('message', async (event) => {
   let reply;
+  if (event.data?.write) {
+    try {
+      reply = await write(event.data.write);
+      reply.memory = (await reader).MemoryBytes();
+    } catch {
+      reader = load();
+      reply = { written: false, message: stoppedWriting(nameOf(event.data)) };
+    }
+    self.postMessage(reply, reply.bytes ? [reply.bytes.buffer] : []);
+    return;
+  }
   try {
     reply = await answer(event.data ?? {});
     const others = Number(event.data?.others) || 0;
@@ -52,5 +81,5 @@ self.addEventListener('message', async (event) => {
     reader = load();
     reply = { read: false, message: stopped(nameOf(event.data)) };
   }
-  self.postMessage(reply);
+  self.postMessage(reply, reply.bytes ? [reply.bytes.buffer] : []);
 });

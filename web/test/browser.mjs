@@ -109,9 +109,10 @@ export async function sendText(page, text) {
 
 // The engine's browser (or, with `as`, another engine's); with `scripts:
 // false`, one that runs no script; with `workers: false` (Firefox's), one
-// with service workers off. (`density` is WebKit's: see browserAt.)
-export async function launch({ scripts = true, density = 1, workers = true, privately = false, as = engine } = {}) {
-  if (as === 'webkit') return launchWebKit({ scripts, density });
+// with service workers off; with `downloads`, a folder, one that saves what a
+// page downloads there, asking nothing. (`density` is WebKit's: see browserAt.)
+export async function launch({ scripts = true, density = 1, workers = true, privately = false, downloads, as = engine } = {}) {
+  if (as === 'webkit') return launchWebKit({ scripts, density, downloads });
   if (as === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
@@ -121,6 +122,13 @@ export async function launch({ scripts = true, density = 1, workers = true, priv
         ...(scripts ? {} : { 'javascript.enabled': false }),
         ...(workers ? {} : { 'dom.serviceWorkers.enabled': false }),
         ...(privately ? { 'browser.privatebrowsing.autostart': true } : {}),
+        ...(downloads ? {
+          'browser.download.dir': downloads,
+          'browser.download.folderList': 2,
+          'browser.download.useDownloadDir': true,
+          'browser.download.always_ask_before_handling_new_types': false,
+          'browser.download.start_downloads_in_tmp_dir': false,
+        } : {}),
       },
     });
   }
@@ -131,6 +139,10 @@ export async function launch({ scripts = true, density = 1, workers = true, priv
     userDataDir: profile,
     args: scripts ? chromiumFlags : [...chromiumFlags, '--blink-settings=scriptEnabled=false'],
   });
+  if (downloads) {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -139,10 +151,12 @@ export async function launch({ scripts = true, density = 1, workers = true, priv
   return browser;
 }
 
-// A page of the site at the given viewport, loaded, with the composer ready.
-export async function openPage(browser, url, viewport = { width: 1366, height: 768 }) {
+// A page of the site at the given viewport, loaded, with the composer ready;
+// `setup`, a function, runs in it before the page's own scripts.
+export async function openPage(browser, url, viewport = { width: 1366, height: 768 }, setup = null) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (setup) await page.evaluateOnNewDocument(setup);
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
@@ -161,9 +175,18 @@ export async function openPage(browser, url, viewport = { width: 1366, height: 7
 export const composerReady = (page) => until(page, 'the composer is ready',
   () => document.documentElement.dataset.composer === 'ready');
 
-// Waits until `fn` holds in the page; a wait that runs out says what never
-// happened instead of only how long it waited. Every test waits through it.
+// Waits until `fn` holds in the page (with no page, here in the tests: a
+// file the browser saves); a wait that runs out says what never happened
+// instead of only how long it waited. Every test waits through it.
 export async function until(page, what, fn, ...args) {
+  if (!page) {
+    for (const end = Date.now() + 20000; Date.now() < end;) {
+      const held = await fn(...args);
+      if (held) return held;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error(`${what}: not so after 20 s`);
+  }
   try {
     return await page.waitForFunction(fn, { timeout: 20000 }, ...args);
   } catch (error) {

@@ -66,6 +66,10 @@ const dragOnto = (page, id, items) => page.evaluate((controlId, list) => {
   return seen;
 }, id, items);
 
+// A browser whose own file picker is not there (Firefox's, WebKit's): Ctrl+O
+// opens the file input's, which the driver answers.
+const noPicker = () => { window.showOpenFilePicker = undefined; };
+
 const fields = (page) => page.evaluate(() => Object.fromEntries(
   [...document.querySelectorAll('#Form1 [data-field]')].map((c) => [c.id, c.value])));
 // Where the status line is not seen, on the screen and uncovered: '' when
@@ -228,7 +232,7 @@ describe('opening a page', () => {
   });
 
   test('Ctrl+O opens the file picker; the page picked fills the fields', { skip: lacks('cdp') }, async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(browser, server.url, undefined, noPicker);
     const file = path.join(process.env.TMPDIR || '/tmp', `korvena-old-${process.pid}.html`);
     await (await import('node:fs/promises')).writeFile(file, oldPage);
     const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), (async () => {
@@ -372,7 +376,7 @@ describe('while and after a read', () => {
     const folder = mkdtempSync(path.join(os.tmpdir(), 'korvena-changed-'));
     const file = path.join(folder, 'стара.html');
     writeFileSync(file, oldPage);
-    const page = await openPage(browser, own.url);
+    const page = await openPage(browser, own.url, undefined, noPicker);
     await page.focus('#Edit1');
     await sendText(page, 'Моят автор');
     const before = await fields(page);
@@ -479,7 +483,7 @@ describe('a reader that fails', () => {
   }
 });
 
-test('the reader is fetched only when a page is first opened, and works offline after', { timeout: 60000 }, async () => {
+test('the reader is fetched only when a page is first opened, and works offline after, the writer with it', { timeout: 60000 }, async () => {
   const own = await serve();
   const page = await browser.newPage();
   const fetched = [];
@@ -499,6 +503,10 @@ test('the reader is fetched only when a page is first opened, and works offline 
   await drop(page, oldPage, 'стара.html');
   await read(page, 'read');
   assert.equal(await page.$eval('#Edit1', (e) => e.value), 'Иван');
+  // The writer is the reader's module: the fields, unchanged, write nothing.
+  await page.click('#save-link');
+  await until(page, 'the page is written offline', () => document.documentElement.dataset.reading === 'saved');
+  assert.match(await page.$eval('#reading span', (s) => s.textContent), /„стара\.html“: Нищо за записване/);
   await page.close();
 });
 

@@ -77,12 +77,14 @@ const smallBars = `toolbar, toolbar *, entry, button, progressbar {
 image { -gtk-icon-transform: scale(0.1); }
 `;
 
-export async function launchWebKit({ scripts = true, density = 1 } = {}) {
+export async function launchWebKit({ scripts = true, density = 1, downloads } = {}) {
   const { x, display } = await startX(density);
   const port = await freePort();
   const config = mkdtempSync(path.join(os.tmpdir(), 'korvena-webkit-'));
   mkdirSync(path.join(config, 'gtk-3.0'));
   writeFileSync(path.join(config, 'gtk-3.0/gtk.css'), smallBars);
+  // GLib's download folder, where WebKitGTK saves what a page downloads.
+  if (downloads) writeFileSync(path.join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   // A denser screen is GTK's whole scale (sizes stay in points).
   const env = {
     ...process.env, DISPLAY: display, NO_AT_BRIDGE: '1', XDG_CONFIG_HOME: config, GDK_SCALE: String(density),
