@@ -43,9 +43,18 @@ async function write({ bytes, read, now, name }) {
   const module = await reader;
   const writing = module.WritePage(bytes, utf8Request(read), utf8Request(now), name);
   if (!writing.written) return { written: false, message: writing.message };
-  // What the page now states, as a read of it fills the fields: the next
-  // write starts from there.
+  // Read back before anything is written: each field the new page states
+  // is the field as it is now (one it leaves out was cleared, or is one
+  // Done leaves out). What the read gives is where the next write starts.
   const again = module.ReadPage(writing.bytes, name);
+  const same = (field) => {
+    const [was, is] = [now[field], again.request?.[field]];
+    return !is || (typeof is === 'string' ? is.replace(/\r\n/g, '\n') === String(was).replace(/\r\n/g, '\n') : is === was);
+  };
+  if (!again.read || !Object.keys(now).every(same)) {
+    return { written: false, message: `${name ? `„${name}“` : 'Страницата'} не е записана: новата страница не `
+      + 'се прочита обратно с полетата, затова нищо не е записано. Полетата са непроменени.' };
+  }
   return { written: true, changed: writing.edits > 0, message: writing.message, bytes: writing.bytes, read: again.request };
 }
 
