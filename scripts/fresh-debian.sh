@@ -45,7 +45,10 @@ echo 'newcomer ALL=(ALL) NOPASSWD: ALL' > "$root/etc/sudoers.d/newcomer"
 git clone -q "$here" "$root/home/newcomer/korvena"
 chroot "$root" chown -R newcomer: /home/newcomer/korvena
 
-in_root() { chroot "$root" runuser -l newcomer -c "cd korvena && $1"; }
+# A UTF-8 locale, as Debian's installer sets one: without it a login shell
+# is in the POSIX locale, where Chromium takes no file with a Cyrillic name.
+echo 'LANG=C.UTF-8' > "$root/etc/default/locale"
+in_root() { LANG=C.UTF-8 chroot "$root" runuser -l newcomer -w LANG -c "cd korvena && $1"; }
 step() {
   local t=$SECONDS
   say "$1"
