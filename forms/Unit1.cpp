@@ -17,6 +17,7 @@
 #include "platform/trackbar.h"
 #include "tags/kinds.h"
 #include "tags/tags.h"
+#include "tags/writer.h"
 #include "ui_Unit1.h"
 
 TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -54,6 +55,8 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
     connect(this, &plat::Form::undoAsked, this, &TForm1::FormUndo);
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TForm1::FormKeyOpen);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TForm1::FormKeySave);
 #endif
 }
 
@@ -63,18 +66,26 @@ void TForm1::FormKeyOpen() {
                         [this](const QString& path) { OpenPage(path); });
 }
 
+// What a read hands back to the window: the account, and the file's
+// bytes and time for a later write.
+struct TForm1::TRead {
+    korvena::TPageReading Reading;
+    plat::PageFile File;
+};
+
 #if KORVENA_READER
 // Off the window's thread: the file's bytes, then the page they make.
-static korvena::TPageReading ReadPageAt(const QString& path) {
-    const plat::PageFile file = plat::ReadPageFile(path);
-    const std::string name = file.Name.toStdString();
-    if (file.Failure) {
-        korvena::TPageReading reading;
-        reading.Message = korvena::FileFailureMessage(*file.Failure, name);
-        return reading;
+static TForm1::TRead ReadPageAt(const QString& path) {
+    TForm1::TRead read;
+    read.File = plat::ReadPageFile(path);
+    const std::string name = read.File.Name.toStdString();
+    if (read.File.Failure) {
+        read.Reading.Message = korvena::FileFailureMessage(*read.File.Failure, name);
+        return read;
     }
-    return korvena::ReadPage({file.Bytes.constData(), static_cast<std::size_t>(file.Bytes.size())},
-                             name);
+    read.Reading = korvena::ReadPage(
+        {read.File.Bytes.constData(), static_cast<std::size_t>(read.File.Bytes.size())}, name);
+    return read;
 }
 #endif
 
@@ -87,12 +98,12 @@ void TForm1::OpenPage(const QString& path, int othersNotRead) {
     }
     setCursor(Qt::BusyCursor);
     beforeRead_ = Fields();
-    korvena::TPageReading failed;
-    failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
-                                                 QFileInfo(path).fileName().toStdString());
-    reading_.Run<korvena::TPageReading>(
+    TRead failed;
+    failed.Reading.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
+                                                         QFileInfo(path).fileName().toStdString());
+    reading_.Run<TRead>(
         [path] { return ReadPageAt(path); },
-        [this, othersNotRead](const korvena::TPageReading& r) { ShowReading(r, othersNotRead); },
+        [this, path, othersNotRead](const TRead& r) { ShowReading(r, path, othersNotRead); },
         std::move(failed));
 #else
     Q_UNUSED(path)
@@ -102,8 +113,9 @@ void TForm1::OpenPage(const QString& path, int othersNotRead) {
 
 // Every field or none: a failed read leaves what the user had, and a
 // field the user changed while the read ran keeps the change.
-void TForm1::ShowReading(const korvena::TPageReading& reading, int othersNotRead) {
+void TForm1::ShowReading(const TRead& read, const QString& path, int othersNotRead) {
     unsetCursor();
+    const korvena::TPageReading& reading = read.Reading;
     std::string message = reading.Message;
     if (reading.Read) {
         const korvena::TTagRequest now = Fields();
@@ -113,11 +125,156 @@ void TForm1::ShowReading(const korvena::TPageReading& reading, int othersNotRead
         SetFields(merged);
         undoRead_ = TReadUndo{now, merged};
         AcceptUndo(true);
+        opened_ = TOpenedPage{path, read.File, reading.Request};
         message += korvena::KeptTypingNote(kept);
+        message += " Ctrl+S записва полетата обратно в страницата.";
         emit PageRead();
     }
     message += korvena::OthersNotReadNote(othersNotRead);
     plat::ShowMessage(this, QString::fromStdString(message), !reading.Read);
+}
+
+// What a write hands back: the message, whether the page changed on disk
+// (the user is asked to read it again), and, when it was written, the page
+// as it now is and the fields it states.
+struct TForm1::TSaved {
+    bool Written = false, Changed = false;
+    std::string Message;
+    plat::PageFile File;
+    korvena::TTagRequest Read;
+};
+
+#if KORVENA_READER
+// Whether `back`, read from the new bytes, holds what the write was to put
+// in: a changed kind as the composer gives it (nothing, where Done leaves
+// its line out), every other kind as the page stated it before.
+static bool ReadsBack(const korvena::TTagRequest& back, const korvena::TTagRequest& before,
+                      const korvena::TTagRequest& now, const korvena::TPageWriting& w) {
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        const korvena::TKind& kind = korvena::kKinds[k];
+        korvena::TTagRequest expected;
+        const korvena::TTagRequest& from =
+            w.Changes[k] == korvena::TKindChange::Unchanged ? before : now;
+        if (kind.Number != nullptr) {
+            expected.*kind.Number = from.*kind.Number;
+        } else {
+            expected.*kind.Text = from.*kind.Text;
+        }
+        if (w.Changes[k] != korvena::TKindChange::Unchanged &&
+            korvena::ComposeTags(expected).empty())
+            expected = korvena::TTagRequest{};
+        if (kind.Number != nullptr ? back.*kind.Number != expected.*kind.Number
+                                   : back.*kind.Text != expected.*kind.Text)
+            return false;
+    }
+    return true;
+}
+
+static std::string_view ViewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Off the window's thread: the new bytes, checked by reading them back,
+// then put in the page's place. `file` empty: the page is read first and
+// written with nothing counted as read.
+static TForm1::TSaved SavePageAt(const QString& path, plat::PageFile file,
+                                 const korvena::TTagRequest& read, const korvena::TTagRequest& now,
+                                 bool fresh) {
+    TForm1::TSaved saved;
+    if (fresh) {
+        file = plat::ReadPageFile(path);
+        if (file.Failure) {
+            saved.Message = korvena::FileFailureMessage(*file.Failure, file.Name.toStdString());
+            return saved;
+        }
+    }
+    const std::string name = file.Name.toStdString();
+    const korvena::TPageWriting w = korvena::WritePage(ViewOf(file.Bytes), read, now, name);
+    saved.Message = w.Message;
+    if (!w.Written) return saved;
+    const korvena::TPageReading back = korvena::ReadPage(w.Bytes);
+    if (w.Edits.empty()) {
+        // Nothing to write; the page is what it was.
+        saved.Written = true;
+        saved.File = std::move(file);
+        saved.Read = back.Request;
+        return saved;
+    }
+    const korvena::TTagRequest before =
+        fresh ? korvena::ReadPage(ViewOf(file.Bytes)).Request : read;
+    if (!back.Read || !ReadsBack(back.Request, before, now, w)) {
+        saved.Message = "„" + name +
+                        "“: новото съдържание не се прочита обратно като полетата. "
+                        "Страницата не е записана и е както беше.";
+        return saved;
+    }
+    const QByteArray bytes(w.Bytes.data(), static_cast<qsizetype>(w.Bytes.size()));
+    const plat::WriteOutcome outcome = plat::WritePageFile(path, file, bytes);
+    if (outcome != plat::WriteOutcome::Written) {
+        saved.Message = plat::WriteFailureMessage(outcome, file.Name).toStdString();
+        saved.Changed = outcome == plat::WriteOutcome::Changed;
+        return saved;
+    }
+    saved.Written = true;
+    saved.File = std::move(file);
+    saved.Read = back.Request;
+    return saved;
+}
+#endif
+
+void TForm1::FormKeySave() {
+#if KORVENA_READER
+    if (opened_) {
+        SavePage(opened_->Path, false);
+        return;
+    }
+    plat::AskFileToOpen(this, QStringLiteral("Запис в страница"),
+                        QStringLiteral("HTML страници (*.html *.htm);;Всички файлове (*)"),
+                        [this](const QString& path) { SavePage(path, true); });
+#endif
+}
+
+void TForm1::SavePage(const QString& path, bool asked) {
+#if KORVENA_READER
+    if (reading_.Busy()) {
+        plat::ShowMessage(
+            this, QStringLiteral("Още се чете или записва страница; опитайте след малко."), true);
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    const korvena::TTagRequest now = Fields();
+    plat::PageFile file;
+    korvena::TTagRequest read;
+    if (!asked) {
+        file = opened_->File;
+        read = opened_->Read;
+    }
+    TSaved failed;
+    failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
+                                                 QFileInfo(path).fileName().toStdString());
+    reading_.Run<TSaved>(
+        [path, file, read, now, asked] { return SavePageAt(path, file, read, now, asked); },
+        [this, path, now](const TSaved& saved) {
+            unsetCursor();
+            if (saved.Written) {
+                opened_ = TOpenedPage{path, saved.File, saved.Read};
+                // What the page now states, in the fields the user has not
+                // changed since: after a write into a page not read before,
+                // its other values show.
+                SetFields(korvena::MergeFields(now, Fields(), saved.Read));
+            }
+            const QString message = QString::fromStdString(saved.Message);
+            if (saved.Changed) {
+                plat::AskQuestion(this, message, [this, path] { OpenPage(path); });
+            } else {
+                plat::ShowMessage(this, message, !saved.Written);
+            }
+        },
+        std::move(failed));
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(asked)
+#endif
 }
 
 // Ctrl+Z after a read: every field the read filled goes back at once; what
@@ -205,4 +362,5 @@ void ConnectForms(TForm1* input, TForm2* output) {
     QObject::connect(input, &TForm1::TagsComposed, output, &TForm2::ShowTags);
     QObject::connect(input, &TForm1::PageRead, output, &TForm2::ClearTags);
     QObject::connect(output, &TForm2::openAsked, input, &TForm1::FormKeyOpen);
+    QObject::connect(output, &TForm2::saveAsked, input, &TForm1::FormKeySave);
 }

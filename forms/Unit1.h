@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/background.h"
+#include "platform/files.h"
 #include "platform/form.h"
 #include "tags/kinds.h"
 #include "tags/reader.h"
@@ -31,6 +32,13 @@ class TForm1 : public plat::Form {
     void OpenPage(const QString& path, int othersNotRead = 0);
     // Ctrl+O: asks which page to read, then reads it.
     void FormKeyOpen();
+    // Ctrl+S: writes the fields into the page last read (asks which page
+    // when none was), and says what changed.
+    void FormKeySave();
+
+    // What a read and a write hand back from their thread.
+    struct TRead;
+    struct TSaved;
 
   signals:
     // The META lines of a Done click, for the output window.
@@ -50,7 +58,8 @@ class TForm1 : public plat::Form {
     void FormMouseMove();
     void Label11Click();
     void Label12Click();
-    void ShowReading(const korvena::TPageReading& reading, int othersNotRead);
+    void ShowReading(const TRead& read, const QString& path, int othersNotRead);
+    void SavePage(const QString& path, bool asked);
     void FormUndo();
     korvena::TTagRequest Fields() const;
     void SetFields(const korvena::TTagRequest& request);
@@ -62,6 +71,14 @@ class TForm1 : public plat::Form {
         korvena::TTagRequest Before, Applied;
     };
     std::optional<TReadUndo> undoRead_;
+    // The page a Ctrl+S writes into: where it is, its bytes and time as they
+    // were read (or last written), and the fields as that read put them in.
+    struct TOpenedPage {
+        QString Path;
+        plat::PageFile File;
+        korvena::TTagRequest Read;
+    };
+    std::optional<TOpenedPage> opened_;
 
     std::unique_ptr<Ui::TForm1> ui;
     // The control of each kind, in the order of the kinds.
@@ -71,5 +88,5 @@ class TForm1 : public plat::Form {
 
 class TForm2;
 // The two windows' wiring: Done's lines to the output window, which a read
-// empties, and Ctrl+O there reading into the input window.
+// empties, and Ctrl+O and Ctrl+S there as in the input window.
 void ConnectForms(TForm1* input, TForm2* output);

@@ -16,6 +16,8 @@ TForm2::TForm2(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
 #if KORVENA_READER
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TForm2::openAsked);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TForm2::saveAsked);
 #endif
 }
 

@@ -28,6 +28,8 @@ class TForm2 : public plat::Form {
   signals:
     // Ctrl+O here too: the page is opened into the input window.
     void openAsked();
+    // Ctrl+S here too: the input window's fields are written to its page.
+    void saveAsked();
 
   private:
     std::unique_ptr<Ui::TForm2> ui;

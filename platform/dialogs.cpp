@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <string>
@@ -23,6 +24,21 @@ void ShowMessage(QWidget* parent, const QString& text, bool problem) {
                                 parent->window()->windowTitle(), text, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("PageMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void AskQuestion(QWidget* parent, const QString& text, std::function<void()> yes) {
+    auto* box = new QMessageBox(QMessageBox::Question, parent->window()->windowTitle(), text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setObjectName(QStringLiteral("PageQuestion"));
+    // Qt's own words would be English: the program loads no translations.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Не"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, parent, [box, yes = std::move(yes)] {
+        if (box->clickedButton() == box->button(QMessageBox::Yes)) yes();
+    });
     box->open();
 }
 

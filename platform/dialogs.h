@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 namespace plat {
@@ -14,6 +13,9 @@ namespace plat {
 // A short message in a box of its own, which screen readers announce; a
 // problem shows the warning icon.
 void ShowMessage(QWidget* parent, const QString& text, bool problem);
+
+// A Yes/No question ("Да"/"Не") in a box of its own; `yes` runs on Yes.
+void AskQuestion(QWidget* parent, const QString& text, std::function<void()> yes);
 
 // The system's open-file box; `chosen` gets the file picked, if any.
 // `filters` as Qt writes them ("Pages (*.html *.htm);;All files (*)").

@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Тервандо
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -72,7 +75,9 @@ PathKind OpenRegularFile(const QString& path, QFile& file) {
 
 using korvena::TFileFailure;
 
-static PageFile Failed(TFileFailure failure, const QString& name) { return {name, {}, failure}; }
+static PageFile Failed(TFileFailure failure, const QString& name) {
+    return {name, {}, failure, {}};
+}
 
 static korvena::TFileFailure FailureOf(PathKind kind) {
     switch (kind) {
@@ -119,7 +124,89 @@ PageFile ReadPageFile(const QString& path) {
         after.lastModified() != before.lastModified()) {
         return Failed(TFileFailure::Changed, name);
     }
-    return {name, bytes, std::nullopt};
+    return {name, bytes, std::nullopt, before.lastModified()};
+}
+
+// Whether the page on disk is still the one that was read: size and time
+// first, then every byte (a save within the same millisecond, same size).
+static bool StillAsRead(const QString& path, const PageFile& read) {
+    const QFileInfo now(path);
+    if (!now.isFile() || now.size() != read.Bytes.size() || now.lastModified() != read.Modified)
+        return false;
+    QFile file;
+    if (OpenRegularFile(path, file) != PathKind::File) return false;
+    return file.read(read.Bytes.size() + 1) == read.Bytes;
+}
+
+WriteOutcome WritePageFile(const QString& path, PageFile& read, const QByteArray& bytes) {
+    const QFileInfo link(path);
+    // The file a link leads to is the page; the link itself stays.
+    const QString resolved = link.isSymLink() ? link.canonicalFilePath() : QString();
+    const QString target = !resolved.isEmpty() ? resolved
+                           : link.isSymLink()  ? link.symLinkTarget()
+                                               : link.absoluteFilePath();
+    const QFileInfo page(target);
+    if (!QFileInfo(page.absolutePath()).isDir()) return WriteOutcome::NoFolder;
+    if (!StillAsRead(target, read)) return WriteOutcome::Changed;
+    // A page or folder marked read-only is left alone even by a user whom
+    // the system would let write it (root).
+    const QFileInfo folder(page.absolutePath());
+    if (!page.isWritable() || !(page.permissions() & QFile::WriteOwner) || !folder.isWritable() ||
+        !(folder.permissions() & QFile::WriteOwner))
+        return WriteOutcome::ReadOnly;
+    const QStorageInfo storage(page.absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 &&
+        storage.bytesAvailable() < bytes.size())
+        return WriteOutcome::Full;
+    // QSaveFile writes beside the page, syncs and renames over it (MoveFileEx
+    // on Windows), keeps its permissions and takes its temporary file away
+    // again on every failure. It never falls back to writing in place.
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    const auto failed = [&] {
+        file.cancelWriting();
+        return !QFileInfo(page.absolutePath()).isDir()        ? WriteOutcome::NoFolder
+               : !QFileInfo(page.absolutePath()).isWritable() ? WriteOutcome::ReadOnly
+               : storage.isValid() &&
+                       QStorageInfo(page.absolutePath()).bytesAvailable() < bytes.size()
+                   ? WriteOutcome::Full
+                   : WriteOutcome::Failed;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed();
+    if (file.write(bytes) != bytes.size() || !file.flush()) return failed();
+    // The last look before the rename: an editor may have saved it meanwhile.
+    if (!StillAsRead(target, read)) {
+        file.cancelWriting();
+        return WriteOutcome::Changed;
+    }
+    if (!file.commit()) return failed();
+    read.Bytes = bytes;
+    read.Modified = QFileInfo(target).lastModified();
+    return WriteOutcome::Written;
+}
+
+QString WriteFailureMessage(WriteOutcome outcome, const QString& name) {
+    const QString quoted = QStringLiteral("„%1“").arg(name);
+    const QString kept = QStringLiteral(" Страницата не е записана и е както беше.");
+    switch (outcome) {
+        case WriteOutcome::Changed:
+            return quoted +
+                   QStringLiteral(
+                       " се промени на диска, след като беше прочетена "
+                       "(или вече я няма).") +
+                   kept + QStringLiteral(" Да я прочета ли отново?");
+        case WriteOutcome::ReadOnly:
+            return quoted +
+                   QStringLiteral(" е само за четене (или папката ѝ не позволява запис).") + kept;
+        case WriteOutcome::NoFolder:
+            return QStringLiteral("Папката на ") + quoted + QStringLiteral(" вече я няма.") + kept;
+        case WriteOutcome::Full:
+            return QStringLiteral("Няма място на диска за ") + quoted + QStringLiteral(".") + kept;
+        case WriteOutcome::Written:
+        case WriteOutcome::Failed:
+            break;
+    }
+    return quoted + QStringLiteral(" не можа да се запише.") + kept;
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 // Drives the real windows offscreen: from the eight fields to
 // the output window, the track bar, tips, focus, pointer and links.
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -262,6 +263,12 @@ class FormsTest : public QObject {
     void valuesThePageLacksAreEmptiedByTheRead();
     void windowAnswersWhileASlowPageIsRead();
     void pageChangedWhileReadIsRefused();
+    void ctrlSWritesOnlyTheChangedElement_data();
+    void ctrlSWritesOnlyTheChangedElement();
+    void pageThatCannotBeWrittenStaysAsItWas_data();
+    void pageThatCannotBeWrittenStaysAsItWas();
+    void writeKeepsPermissionsAndLinks();
+    void ctrlSWithNoPageAsksWhichPage();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -1112,12 +1119,13 @@ void FormsTest::keysOtherThanCtrlEnterLeaveDoneAlone() {
     QCOMPARE(Find<QWidget>(Form1, "Image2")->focusPolicy(), Qt::NoFocus);
 }
 
-// The message a read ends with, once it is shown; closed after.
-static void PageMessage(QWidget* form, QString& text) {
+// The message a read or a write ends with, once it is shown; closed after,
+// by `answer` where the box asks a question.
+static void PageMessage(QWidget* form, QString& text, const QString& name = QStringLiteral("PageMessage"),
+                        QMessageBox::StandardButton answer = QMessageBox::NoButton) {
     QMessageBox* box = nullptr;
     // A big page is read off the window's thread: wait for the box itself.
-    QTRY_VERIFY_WITH_TIMEOUT((box = form->findChild<QMessageBox*>(QStringLiteral("PageMessage"))) != nullptr,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT((box = form->findChild<QMessageBox*>(name)) != nullptr, 30000);
     // Shown where the user sees it, not only made.
     const QRect screen = box->screen()->geometry();
     QVERIFY2(box->isVisible() && !box->size().isEmpty(), "the message was never shown");
@@ -1128,7 +1136,12 @@ static void PageMessage(QWidget* form, QString& text) {
                             .arg(box->width())
                             .arg(box->height())));
     text = box->text();
-    box->close();
+    if (answer != QMessageBox::NoButton) {
+        QVERIFY(box->button(answer) != nullptr);
+        box->button(answer)->click();
+    } else {
+        box->close();
+    }
     delete box;
 }
 
@@ -1584,6 +1597,211 @@ void FormsTest::pageChangedWhileReadIsRefused() {
     QVERIFY2(message.contains(QStringLiteral("„пише-се.html“ се промени, докато се четеше")),
              qPrintable(message));
     QCOMPARE(Fields(), typed);
+#endif
+}
+
+// A page as hand-written pages are: its own quotes and case, lines no
+// field holds (robots "noindex, nofollow", charset utf-8), a viewport.
+static const QByteArray kHandWritten(
+    "<!DOCTYPE html>\n<html><head>\n  <meta charset='utf-8'>\n"
+    "  <META NAME=robots CONTENT=\"noindex, nofollow\">\n"
+    "  <meta content='Иван' name=\"Author\" />\n"
+    "  <meta name=viewport content=\"width=device-width\">\n"
+    "</head><body><p>Текст &amp; още</p></body></html>\n");
+
+static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+// Every name in the folder: a temporary file left beside a page, a backup.
+static QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+static void Replace(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Type(edit, text);
+}
+
+void FormsTest::ctrlSWritesOnlyTheChangedElement_data() {
+    QTest::addColumn<bool>("fromOutput");
+    QTest::newRow("input window") << false;
+    QTest::newRow("output window") << true;
+}
+
+// The author changed and Ctrl+S: the page gets the composer's Author line in
+// place of its own and not one other byte changes; a second Ctrl+S has
+// nothing to write and says so.
+void FormsTest::ctrlSWritesOnlyTheChangedElement() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#else
+    QFETCH(bool, fromOutput);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ръчна.html"));
+    Write(path, kHandWritten);
+    ShowInput();
+    Form1->OpenPage(path);
+    QString said;
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Ctrl+S")), qPrintable(said));
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Мария"));
+    QWidget* where = Form1;
+    if (fromOutput) {
+        ClickDone();
+        QTRY_VERIFY(Form2->isVisible());
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        where = Form2;
+    }
+    QTest::keyClick(where, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("„ръчна.html“")) && said.contains(QStringLiteral("Author")),
+             qPrintable(said));
+    QByteArray expected = kHandWritten;
+    expected.replace("<meta content='Иван' name=\"Author\" />", "<META name=\"Author\" content=\"Мария\">");
+    QCOMPARE(ReadAll(path), expected);
+    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("ръчна.html")});
+    where->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(where));
+    QTest::keyClick(where, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Нищо за записване")), qPrintable(said));
+    QCOMPARE(ReadAll(path), expected);
+#endif
+}
+
+void FormsTest::pageThatCannotBeWrittenStaysAsItWas_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("changed on disk") << "changed" << QStringLiteral("се промени на диска");
+    QTest::newRow("read-only page") << "read-only" << QStringLiteral("само за четене");
+    QTest::newRow("read-only folder") << "read-only folder" << QStringLiteral("само за четене");
+    QTest::newRow("folder gone") << "gone" << QStringLiteral("Папката на „страница.html“ вече я няма");
+}
+
+// Whatever stands in the way, the page and its folder stay as they were
+// (no temporary file left), the fields keep what the user typed, and the
+// message says why; a page changed on disk is offered to be read again.
+void FormsTest::pageThatCannotBeWrittenStaysAsItWas() {
+#if !KORVENA_READER || defined(Q_OS_WIN)
+    QSKIP("this build has no page reader, or no POSIX permissions");
+#else
+    QFETCH(QString, how);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("сайт"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/страница.html");
+    Write(path, kHandWritten);
+    ShowInput();
+    Form1->OpenPage(path);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Мария"));
+    const QStringList typed = Fields();
+    QByteArray onDisk = kHandWritten;
+    if (how == QStringLiteral("changed")) {
+        // The same size, so only the time and the bytes tell.
+        onDisk.replace("Текст", "Тукст");
+        Write(path, onDisk);
+    } else if (how == QStringLiteral("read-only")) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (how == QStringLiteral("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+        QVERIFY(QDir().rename(folder, dir.filePath(QStringLiteral("преместен"))));
+    }
+    const QString left = how == QStringLiteral("gone") ? dir.filePath(QStringLiteral("преместен")) : folder;
+    const QStringList before = Entries(dir.path()) + Entries(left);
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    const bool changed = how == QStringLiteral("changed");
+    PageMessage(Form1, message, changed ? QStringLiteral("PageQuestion") : QStringLiteral("PageMessage"),
+                changed ? QMessageBox::Yes : QMessageBox::NoButton);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(said) && message.contains(QStringLiteral("не е записана")), qPrintable(message));
+    QCOMPARE(ReadAll(left + QStringLiteral("/страница.html")), onDisk);
+    QCOMPARE(Entries(dir.path()) + Entries(left), before);
+    QCOMPARE(Fields(), typed);
+    if (changed) {
+        // Yes reads the page as it now is.
+        PageMessage(Form1, message);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(message.contains(QStringLiteral("„страница.html“")), qPrintable(message));
+    }
+#endif
+}
+
+// Through a symbolic link the file it leads to is written and the link
+// stays a link; the page keeps its permissions.
+void FormsTest::writeKeepsPermissionsAndLinks() {
+#if !KORVENA_READER || defined(Q_OS_WIN)
+    QSKIP("this build has no page reader, or no symbolic links");
+#else
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("истински"))));
+    const QString page = dir.filePath(QStringLiteral("истински/страница.html"));
+    const QString link = dir.filePath(QStringLiteral("връзка.html"));
+    Write(page, kHandWritten);
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(page, permissions));
+    QVERIFY(QFile::link(QStringLiteral("истински/страница.html"), link));
+    ShowInput();
+    Form1->OpenPage(link);
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("© 2027"));
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(QStringLiteral("Copyright")), qPrintable(message));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(page).absoluteFilePath());
+    QVERIFY2(ReadAll(page).contains("<META name=\"Copyright\" content=\"© 2027\">"), ReadAll(page).constData());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(page).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0640u);
+    QCOMPARE(Entries(dir.filePath(QStringLiteral("истински"))), QStringList{QStringLiteral("страница.html")});
+#endif
+}
+
+// With no page read, Ctrl+S asks which page: the fields with a value go in
+// and nothing the page states is taken out; the fields then show the rest.
+void FormsTest::ctrlSWithNoPageAsksWhichPage() {
+#if !KORVENA_READER || !QT_CONFIG(filedialog)
+    QSKIP("this build has no page reader, or asks the system for the file");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("чужда.html"));
+    Write(path, "<html><head>\n<meta name=keywords content='стари,думи'>\n</head></html>\n");
+    ShowInput();
+    Type(Find<QLineEdit>(Form1, "Edit1"), QStringLiteral("Мария"));
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    QPointer<QFileDialog> box;
+    QTRY_VERIFY((box = Form1->findChild<QFileDialog*>(QStringLiteral("OpenPage"))) && box->isVisible());
+    box->selectFile(path);
+    static_cast<QDialog*>(box.data())->accept();
+    QString message;
+    PageMessage(Form1, message);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(message.contains(QStringLiteral("„чужда.html“")), qPrintable(message));
+    QCOMPARE(ReadAll(path), QByteArray("<html><head>\n<meta name=keywords content='стари,думи'>\n"
+                                       "<META name=\"Author\" content=\"Мария\">\n</head></html>\n"));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->text(), QStringLiteral("стари,думи"));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Мария"));
 #endif
 }
 
