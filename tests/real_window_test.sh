@@ -97,4 +97,24 @@ wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"
 wait "$program" || fail "the program ended with status $?"
 
-echo "real window: 1 passed, 0 failed"
+# Open with: a page named on the command line, its author changed by
+# keyboard and Ctrl+S. The page then holds the composer's Author line in
+# place of its own, and every other byte as it was.
+printf '<html><head>\r\n<meta name=author content=Ivan>\r\n<meta name=viewport content="width=device-width">\r\n</head></html>\r\n' >"$work/page.html"
+(cd "$work" && exec $launch "$exe" page.html) >"$work/log" 2>&1 &
+program=$!
+name=$(program_name "$exe")
+input=$(find_window "^$name\$" || true)
+[ -n "$input" ] || fail "input window did not appear with a page"
+close_program_message "$name" "$input" || fail "no message after the page was read"
+xdotool windowactivate --sync "$input"
+xdotool key ctrl+a
+xdotool type --delay 20 'Maria'
+xdotool key ctrl+s
+close_program_message "$name" "$input" || fail "no message after Ctrl+S"
+printf '<html><head>\r\n<META name="Author" content="Maria">\r\n<meta name=viewport content="width=device-width">\r\n</head></html>\r\n' >"$work/expected.html"
+cmp -s "$work/page.html" "$work/expected.html" || fail "after Ctrl+S the page holds: $(cat -A "$work/page.html")"
+wmctrl -i -c "$input"
+wait_exit "$program" || fail "closing the input window did not end the program"
+
+echo "real window: 2 passed, 0 failed"
