@@ -60,9 +60,13 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
 #endif
 }
 
+// What the open box offers: pages first, then any file.
+static QString PageFilter() {
+    return QStringLiteral("HTML страници (*.html *.htm);;Всички файлове (*)");
+}
+
 void TForm1::FormKeyOpen() {
-    plat::AskFileToOpen(this, QStringLiteral("Отваряне на страница"),
-                        QStringLiteral("HTML страници (*.html *.htm);;Всички файлове (*)"),
+    plat::AskFileToOpen(this, QStringLiteral("Отваряне на страница"), PageFilter(),
                         [this](const QString& path) { OpenPage(path); });
 }
 
@@ -228,8 +232,7 @@ void TForm1::FormKeySave() {
         SavePage(opened_->Path, false);
         return;
     }
-    plat::AskFileToOpen(this, QStringLiteral("Запис в страница"),
-                        QStringLiteral("HTML страници (*.html *.htm);;Всички файлове (*)"),
+    plat::AskFileToOpen(this, QStringLiteral("Запис в страница"), PageFilter(),
                         [this](const QString& path) { SavePage(path, true); });
 #endif
 }
