@@ -16,8 +16,8 @@
 #include "platform/shell.h"
 #include "platform/trackbar.h"
 #include "tags/kinds.h"
+#include "tags/pages.h"
 #include "tags/tags.h"
-#include "tags/writer.h"
 #include "ui_Unit1.h"
 
 TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TForm1>()) {
@@ -149,31 +149,6 @@ struct TForm1::TSaved {
 };
 
 #if KORVENA_READER
-// Whether `back`, read from the new bytes, holds what the write was to put
-// in: a changed kind as the composer gives it (nothing, where Done leaves
-// its line out), every other kind as the page stated it before.
-static bool ReadsBack(const korvena::TTagRequest& back, const korvena::TTagRequest& before,
-                      const korvena::TTagRequest& now, const korvena::TPageWriting& w) {
-    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
-        const korvena::TKind& kind = korvena::kKinds[k];
-        korvena::TTagRequest expected;
-        const korvena::TTagRequest& from =
-            w.Changes[k] == korvena::TKindChange::Unchanged ? before : now;
-        if (kind.Number != nullptr) {
-            expected.*kind.Number = from.*kind.Number;
-        } else {
-            expected.*kind.Text = from.*kind.Text;
-        }
-        if (w.Changes[k] != korvena::TKindChange::Unchanged &&
-            korvena::ComposeTags(expected).empty())
-            expected = korvena::TTagRequest{};
-        if (kind.Number != nullptr ? back.*kind.Number != expected.*kind.Number
-                                   : back.*kind.Text != expected.*kind.Text)
-            return false;
-    }
-    return true;
-}
-
 static std::string_view ViewOf(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -193,23 +168,16 @@ static TForm1::TSaved SavePageAt(const QString& path, plat::PageFile file,
         }
     }
     const std::string name = file.Name.toStdString();
-    const korvena::TPageWriting w = korvena::WritePage(ViewOf(file.Bytes), read, now, name);
+    const korvena::TCheckedWriting checked =
+        korvena::WriteChecked(ViewOf(file.Bytes), read, now, name, fresh);
+    const korvena::TPageWriting& w = checked.Writing;
     saved.Message = w.Message;
     if (!w.Written) return saved;
-    const korvena::TPageReading back = korvena::ReadPage(w.Bytes);
     if (w.Edits.empty()) {
         // Nothing to write; the page is what it was.
         saved.Written = true;
         saved.File = std::move(file);
-        saved.Read = back.Request;
-        return saved;
-    }
-    const korvena::TTagRequest before =
-        fresh ? korvena::ReadPage(ViewOf(file.Bytes)).Request : read;
-    if (!back.Read || !ReadsBack(back.Request, before, now, w)) {
-        saved.Message = "„" + name +
-                        "“: новото съдържание не се прочита обратно като полетата. "
-                        "Страницата не е записана и е както беше.";
+        saved.Read = checked.Back;
         return saved;
     }
     const QByteArray bytes(w.Bytes.data(), static_cast<qsizetype>(w.Bytes.size()));
@@ -221,7 +189,7 @@ static TForm1::TSaved SavePageAt(const QString& path, plat::PageFile file,
     }
     saved.Written = true;
     saved.File = std::move(file);
-    saved.Read = back.Request;
+    saved.Read = checked.Back;
     return saved;
 }
 #endif
