@@ -1686,6 +1686,25 @@ void FormsTest::pageThatCannotBeWrittenStaysAsItWas_data() {
     QTest::newRow("read-only page") << "read-only" << QStringLiteral("само за четене");
     QTest::newRow("read-only folder") << "read-only folder" << QStringLiteral("само за четене");
     QTest::newRow("folder gone") << "gone" << QStringLiteral("Папката на „страница.html“ вече я няма");
+    // On a disk of its own that tests/small_disk_test.sh mounts; skipped elsewhere.
+    QTest::newRow("disk full") << "full" << QStringLiteral("Няма място на диска за „страница.html“");
+    QTest::newRow("no file entries left") << "no entries" << QStringLiteral("„страница.html“ не можа да се запише");
+}
+
+// Fills the disk `folder` is on: its space, or its file entries.
+static void FillDisk(const QString& folder, bool entries) {
+    for (int i = 0;; ++i) {
+        QFile filler(QStringLiteral("%1/запълване-%2").arg(folder).arg(i));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        if (entries) continue;
+        const QByteArray block(1 << 16, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        // What the last block left, a byte at a time.
+        while (filler.write("x", 1) == 1) {
+        }
+        return;
+    }
 }
 
 // Whatever stands in the way, the page and its folder stay as they were
@@ -1697,7 +1716,10 @@ void FormsTest::pageThatCannotBeWrittenStaysAsItWas() {
 #else
     QFETCH(QString, how);
     QFETCH(QString, said);
-    QTemporaryDir dir;
+    const bool onSmallDisk = how == QStringLiteral("full") || how == QStringLiteral("no entries");
+    const QString smallDisk = qEnvironmentVariable("KORVENA_SMALL_DISK");
+    if (onSmallDisk && smallDisk.isEmpty()) QSKIP("needs a small disk of its own (tests/small_disk_test.sh)");
+    QTemporaryDir dir = onSmallDisk ? QTemporaryDir(smallDisk + QStringLiteral("/XXXXXX")) : QTemporaryDir();
     const QString folder = dir.filePath(QStringLiteral("сайт"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/страница.html");
@@ -1719,6 +1741,8 @@ void FormsTest::pageThatCannotBeWrittenStaysAsItWas() {
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     } else if (how == QStringLiteral("read-only folder")) {
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (onSmallDisk) {
+        FillDisk(dir.path(), how == QStringLiteral("no entries"));
     } else {
         QVERIFY(QDir().rename(folder, dir.filePath(QStringLiteral("преместен"))));
     }
