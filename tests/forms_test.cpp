@@ -1691,6 +1691,7 @@ void FormsTest::pageThatCannotBeWrittenStaysAsItWas_data() {
     QTest::newRow("no file entries left") << "no entries" << QStringLiteral("„страница.html“ не можа да се запише");
 }
 
+#if KORVENA_READER && !defined(Q_OS_WIN)
 // Fills the disk `folder` is on: its space, or its file entries.
 static void FillDisk(const QString& folder, bool entries) {
     for (int i = 0;; ++i) {
@@ -1706,6 +1707,7 @@ static void FillDisk(const QString& folder, bool entries) {
         return;
     }
 }
+#endif
 
 // Whatever stands in the way, the page and its folder stay as they were
 // (no temporary file left), the fields keep what the user typed, and the
