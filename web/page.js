@@ -93,8 +93,10 @@ async function Image2Click() {
 }
 
 function TrackBar1Change() {
-  $('Label13').textContent = trackBar.value;
-  trackBar.setAttribute('aria-valuetext', `${trackBar.value} ${trackBar.dataset.unit}`);
+  // Left where several pages showed it, it says they differ.
+  const differ = trackBar.dataset.differ !== undefined && Number(trackBar.value) === 0;
+  $('Label13').textContent = differ ? DIFFER : trackBar.value;
+  trackBar.setAttribute('aria-valuetext', differ ? DIFFER : `${trackBar.value} ${trackBar.dataset.unit}`);
 }
 
 // Page Up and Page Down move the track bar by its page step, as on the desktop.
@@ -366,21 +368,92 @@ function showReading(answer, typed, name, { handle, file }) {
     return;
   }
   opened = { name, handle, bytes: answer.bytes, read: answer.request, size: file.size, lastModified: file.lastModified };
+  beforeRead = { values: fillFields(answer.request, typed, []), name };
+  say(`${answer.message} Ctrl+S записва промените в страницата; Ctrl+Z връща предишните стойности.`, 'read');
+}
+
+// The fields as a read gives them, but for those typed into meanwhile;
+// `differ`, the fields the pages read differ in. Gives what they held.
+function fillFields(request, typed, differ) {
   const values = fieldControls().map((control) => control.value);
   for (const control of fieldControls()) {
     if (typed.has(control)) continue;
-    const value = answer.request[control.dataset.field];
+    const value = request[control.dataset.field];
     control.value = control.tagName === 'TEXTAREA' ? value.replace(/\r\n/g, '\n') : String(value);
   }
+  showDiffering(differ);
+  return values;
+}
+
+// A field where pages read together differ says so where its value would
+// be, and to a screen reader as its value: a box's placeholder, the
+// drop-down's empty entry, the track bar's readout at 0. What the user puts
+// there goes into every page; left so, each page keeps its own.
+const DIFFER = '‹различни›';
+function showDiffering(differ) {
+  for (const control of fieldControls()) {
+    const differs = differ.includes(control.dataset.field);
+    if (control.tagName === 'SELECT') {
+      const empty = control.querySelector('option[value="-1"]');
+      empty.dataset.prompt ??= empty.textContent;
+      empty.textContent = differs ? DIFFER : empty.dataset.prompt;
+    } else if (control.type === 'range') {
+      control.toggleAttribute('data-differ', differs);
+    } else if (differs) {
+      control.placeholder = DIFFER;
+    } else {
+      control.removeAttribute('placeholder');
+    }
+  }
   TrackBar1Change();
-  beforeRead = { values, name };
-  say(`${answer.message} Ctrl+S записва промените в страницата; Ctrl+Z връща предишните стойности.`, 'read');
+}
+
+// Several pages picked or dropped together, where the browser can write
+// back into each (`handles`; a folder among them is said, not read): read
+// one by one, then the fields show what they state alike.
+function readSeveral(handles) {
+  const typed = new Set();
+  openReads.add(typed);
+  say(readerLoaded ? `Четат се ${handles.length} страници…` : 'Зарежда се четецът на страници…', 'reading');
+  readings = readings.then(async () => {
+    const pages = [];
+    const notRead = [];
+    for (const handle of handles) {
+      let answer;
+      let file = null;
+      if (handle.kind !== 'file') {
+        answer = await ask({ failure: 'Folder', name: handle.name }, handle.name);
+      } else {
+        file = await handle.getFile().catch(() => null);
+        answer = await ask(file ? { file } : { failure: 'Unreadable', name: handle.name }, handle.name);
+      }
+      if (answer.read) {
+        pages.push({ name: file.name, handle, bytes: answer.bytes, read: answer.request,
+          size: file.size, lastModified: file.lastModified });
+      } else {
+        notRead.push({ name: handle.name, why: answer.message });
+      }
+    }
+    const common = await ask({ several: { reads: pages.map((page) => page.read), notRead } });
+    openReads.delete(typed);
+    if (!common.request || !pages.length) {
+      say(common.message, 'refused');
+    } else {
+      for (const page of pages) page.shown = common.request;
+      opened = { name: pages[0].name, pages };
+      beforeRead = { values: fillFields(common.request, typed, common.differ), name: null, count: pages.length };
+      say(`${common.message} Ctrl+Z връща предишните стойности.`, 'read');
+    }
+  });
+  return readings;
 }
 
 function undoRead() {
   fieldControls().forEach((control, i) => { control.value = beforeRead.values[i]; });
   TrackBar1Change();
-  say(`Полетата са върнати, каквито бяха преди „${beforeRead.name}“.`, 'undone');
+  say(beforeRead.name === null
+    ? `Полетата са върнати, каквито бяха преди ${beforeRead.count} страници да бъдат прочетени.`
+    : `Полетата са върнати, каквито бяха преди „${beforeRead.name}“.`, 'undone');
   beforeRead = null;
 }
 
@@ -404,16 +477,25 @@ for (const type of ['dragenter', 'dragover']) {
 document.addEventListener('drop', (event) => {
   if (dragKind(event) === 'text') return;
   event.preventDefault();
-  // One page at a time: the first file is read, the others are said.
   const items = [...event.dataTransfer.items].filter((i) => i.kind === 'file');
   const [item] = items;
   if (!item) return;
-  const file = item.getAsFile();
-  const others = items.length - 1;
   // Asked now: the items are gone once the drop is handled.
-  const handle = item.getAsFileSystemHandle?.().then((h) => (h?.kind === 'file' ? h : null), () => null) ?? null;
-  if (item.webkitGetAsEntry?.()?.isDirectory) askReader({ failure: 'Folder', name: file?.name ?? '', others });
-  else if (file) askReader({ file, others }, handle);
+  const file = item.getAsFile();
+  const folder = Boolean(item.webkitGetAsEntry?.()?.isDirectory);
+  const handles = items.map((i) => i.getAsFileSystemHandle?.().catch(() => null) ?? null);
+  const readFirst = (handle) => {
+    // One page at a time: the first file is read, the others are said.
+    const others = items.length - 1;
+    if (folder) askReader({ failure: 'Folder', name: file?.name ?? '', others });
+    else if (file) askReader({ file, others }, Promise.resolve(handle).then((h) => (h?.kind === 'file' ? h : null)));
+  };
+  if (items.length === 1) {
+    readFirst(handles[0]);
+    return;
+  }
+  // Several at once only where each can be written back into.
+  Promise.all(handles).then((got) => (got.every(Boolean) ? readSeveral(got) : readFirst(got[0])));
 });
 const picker = $('open-file');
 picker.addEventListener('change', () => {
@@ -427,15 +509,21 @@ async function openPicked() {
     picker.click();
     return;
   }
-  let handle;
+  let handles;
   try {
-    [handle] = await window.showOpenFilePicker({
+    handles = await window.showOpenFilePicker({
+      multiple: true,
       types: [{ description: 'HTML', accept: { 'text/html': ['.html', '.htm'] } }],
     });
   } catch (error) {
     if (error.name !== 'AbortError') picker.click();
     return;
   }
+  if (handles.length > 1) {
+    readSeveral(handles);
+    return;
+  }
+  const [handle] = handles;
   let file;
   try {
     file = await handle.getFile();
@@ -477,12 +565,15 @@ async function save() {
       + 'Ctrl+O или пуснете файла върху прозореца), после я запишете с Ctrl+S.', 'unsaved');
     return;
   }
+  if (opened.pages) {
+    await savePages(opened.pages);
+    return;
+  }
   const page = opened;
   const { name, handle } = page;
-  const unchanged = (file) => file.size === page.size && file.lastModified === page.lastModified;
+  const unchanged = (file) => sameFile(page, file);
   // The prompt comes while the key press still counts as the user's.
-  if (handle && (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted'
-      && (await handle.requestPermission({ mode: 'readwrite' }).catch(() => 'denied')) !== 'granted') {
+  if (handle && !(await mayWrite(handle))) {
     say(`„${name}“ не е записана: браузърът не разреши записа във файла. Страницата остава както беше; `
       + 'натиснете Ctrl+S отново и разрешете записа.', 'unsaved');
     return;
@@ -492,7 +583,7 @@ async function save() {
       + 'Прочетете го отново и запишете пак.', 'changed');
     return;
   }
-  say(reader?.answered ? `Записва се „${name}“…` : 'Зарежда се записването на страници…', 'saving');
+  say(readerLoaded ? `Записва се „${name}“…` : 'Зарежда се записването на страници…', 'saving');
   const question = { write: { bytes: page.bytes, read: page.read, now: readRequest(), name } };
   // In line with the reads: the worker answers one question at a time.
   const answer = await (readings = readings.then(() => ask(question, name)));
@@ -507,16 +598,9 @@ async function save() {
     return;
   }
   if (handle) {
-    try {
-      // Written beside the file and put in its place only when closed.
-      if (!unchanged(await handle.getFile())) throw new Error('changed');
-      const stream = await handle.createWritable();
-      await stream.write(answer.bytes);
-      await stream.close();
-      const file = await handle.getFile();
-      Object.assign(page, { size: file.size, lastModified: file.lastModified });
-    } catch (error) {
-      const changed = error.message === 'changed';
+    const failed = await writeInto(page, answer.bytes);
+    if (failed) {
+      const changed = failed === 'changed';
       say(`„${name}“ не е записана: ${changed
         ? 'файлът се е променил, след като беше прочетен, и остава както е. Прочетете го отново и запишете пак.'
         : 'браузърът не можа да пише във файла, който остава както беше.'}`, changed ? 'changed' : 'unsaved');
@@ -537,11 +621,105 @@ async function save() {
   say(`${answer.message} В този файл браузърът не дава да се пише: новата страница се изтегля като „${name}“; `
     + 'сложете я на мястото на старата.', 'saved');
 }
+
+// A file as it was read: the same size and time.
+const sameFile = (page, file) => file.size === page.size && file.lastModified === page.lastModified;
+
+// Whether the browser lets the page write into the file, after its own
+// prompt where it asks the user.
+async function mayWrite(handle) {
+  const mode = { mode: 'readwrite' };
+  if ((await handle.queryPermission(mode).catch(() => 'denied')) === 'granted') return true;
+  return (await handle.requestPermission(mode).catch(() => 'denied')) === 'granted';
+}
+
+// The new bytes into the file the page was read from, never over one
+// changed since: written beside it and put in its place only when closed,
+// so the file is the old page or the new one, whole. Gives why not, if not:
+// 'changed' or 'failed'.
+async function writeInto(page, bytes) {
+  let stream = null;
+  try {
+    if (!sameFile(page, await page.handle.getFile())) return 'changed';
+    stream = await page.handle.createWritable();
+    await stream.write(bytes);
+    await stream.close();
+    const file = await page.handle.getFile();
+    Object.assign(page, { size: file.size, lastModified: file.lastModified });
+    return null;
+  } catch {
+    await stream?.abort().catch(() => {});
+    return 'failed';
+  }
+}
+
+// Ctrl+S over several pages: each page written whole or not at all, each
+// with what the user changed and otherwise its own; the message says how
+// many were written, and which were not and why.
+async function savePages(pages) {
+  const now = readRequest();
+  // Every prompt first, while the key press still counts as the user's.
+  const allowed = [];
+  for (const page of pages) allowed.push(await mayWrite(page.handle));
+  say(readerLoaded ? `Записват се ${pages.length} страници…` : 'Зарежда се записването на страници…', 'saving');
+  const saved = [];
+  let changedSince = false;
+  for (const [i, page] of pages.entries()) {
+    const { name } = page;
+    const notWritten = (message) => saved.push({ name, written: false, message });
+    const changed = () => {
+      changedSince = true;
+      notWritten(`„${name}“ се е променил, след като беше прочетен, и остава както е.`);
+    };
+    if (!allowed[i]) {
+      notWritten(`„${name}“: браузърът не разреши записа във файла, който остава както беше.`);
+      continue;
+    }
+    if (!(await page.handle.getFile().then((file) => sameFile(page, file), () => false))) {
+      changed();
+      continue;
+    }
+    const question = { write: { bytes: page.bytes, read: page.read, shown: page.shown, now, name } };
+    const answer = await (readings = readings.then(() => ask(question, name)));
+    if (!answer.written) {
+      notWritten(answer.written === false ? answer.message : `„${name}“: записването на страници спря.`);
+      continue;
+    }
+    if (answer.changed) {
+      const failed = await writeInto(page, answer.bytes);
+      if (failed === 'changed') {
+        changed();
+        continue;
+      }
+      if (failed) {
+        notWritten(`„${name}“: браузърът не можа да пише във файла, който остава както беше.`);
+        continue;
+      }
+      page.bytes = answer.bytes;
+    }
+    // What the user now sees is where the next Ctrl+S starts from.
+    Object.assign(page, { read: answer.read, shown: now });
+    saved.push({ name, written: true, changes: answer.changes, message: answer.message });
+  }
+  const [common, account] = await (readings = readings.then(async () => [
+    await ask({ several: { reads: pages.map((page) => page.read) } }), await ask({ saved })]));
+  if (common.request) showDiffering(common.differ);
+  const failed = saved.filter((page) => !page.written);
+  const message = account.read === false
+    ? saved.map((page) => (page.written ? `„${page.name}“ е записана.` : page.message)).join(' ')
+    : account.message;
+  say(failed.length ? `${message} Полетата са както ги оставихте; запишете отново с Ctrl+S.` : message,
+    !failed.length ? 'saved' : changedSince ? 'changed' : 'unsaved');
+}
 $('save-link').addEventListener('click', (event) => {
   event.preventDefault();
   saveFields();
 });
 $('read-again').addEventListener('click', async () => {
+  if (opened?.pages) {
+    readSeveral(opened.pages.map((page) => page.handle));
+    return;
+  }
   const { handle } = opened ?? {};
   if (!handle) return;
   const file = await handle.getFile().catch(() => null);

@@ -7,10 +7,14 @@
 #include <emscripten/heap.h>
 #include <emscripten/val.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tags/decode.h"
+#include "tags/pages.h"
 #include "tags/reader.h"
 #include "tags/writer.h"
 #include "web/bind-request.h"
@@ -39,21 +43,80 @@ std::string FileFailure(korvena::TFileFailure failure, const std::string& name) 
     return korvena::FileFailureMessage(failure, name);
 }
 
-// The fields written back into the bytes they were read from: the new
-// bytes (a copy in a Uint8Array: the page's encoding is not UTF-8's), or
-// none and the refusal.
+// The bytes as a Uint8Array of their own (the page's encoding is not
+// UTF-8's, so no string).
+val BytesArray(const std::string& bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const unsigned char*>(bytes.data())))
+        .call<val>("slice");
+}
+
+// The fields written back into the bytes they were read from and read back
+// as the desktop does it: the new bytes, what each kind underwent (a
+// TKindChange's number), and the fields as the new bytes state them; or
+// none and the refusal. With `shown`, the page is one of several and the
+// fields go in as FieldsForPage makes them for it.
 val WritePageBytes(const val& array, const korvena::TTagRequest& read,
-                   const korvena::TTagRequest& now, const std::string& name) {
-    const korvena::TPageWriting writing = korvena::WritePage(BytesOf(array), read, now, name);
+                   const korvena::TTagRequest& now, const std::string& name, const val& shown) {
+    const korvena::TTagRequest fields =
+        shown.isUndefined() || shown.isNull()
+            ? now
+            : korvena::FieldsForPage(shown.as<korvena::TTagRequest>(), now, read);
+    const korvena::TCheckedWriting checked =
+        korvena::WriteChecked(BytesOf(array), read, fields, name);
+    const korvena::TPageWriting& writing = checked.Writing;
     val out = val::object();
     out.set("written", writing.Written);
     out.set("message", Text(writing.Message));
     out.set("edits", static_cast<double>(writing.Edits.size()));
-    out.set("bytes", val(emscripten::typed_memory_view(
-                             writing.Bytes.size(),
-                             reinterpret_cast<const unsigned char*>(writing.Bytes.data())))
-                         .call<val>("slice"));
+    val changes = val::array();
+    for (const korvena::TKindChange change : writing.Changes)
+        changes.call<void>("push", static_cast<int>(change));
+    out.set("changes", changes);
+    out.set("bytes", BytesArray(writing.Bytes));
+    if (writing.Written) out.set("read", checked.Back);
     return out;
+}
+
+// What several pages read at once show in the fields: the fields they
+// state alike, the names of those where they differ, and the message.
+// `notRead`: [{name, why}] of the pages that could not be read.
+val SeveralRead(const val& reads, const val& notRead) {
+    std::vector<korvena::TTagRequest> requests;
+    for (std::size_t i = 0, n = reads["length"].as<std::size_t>(); i < n; ++i)
+        requests.push_back(reads[i].as<korvena::TTagRequest>());
+    std::vector<korvena::TPageNotRead> failed;
+    for (std::size_t i = 0, n = notRead["length"].as<std::size_t>(); i < n; ++i)
+        failed.push_back(
+            {notRead[i]["name"].as<std::string>(), notRead[i]["why"].as<std::string>()});
+    const korvena::TCommonFields common = korvena::CommonFields(requests);
+    val out = val::object();
+    out.set("request", common.Request);
+    val differ = val::array();
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k)
+        if (common.Differ[k])
+            differ.call<void>("push", Text(std::string{korvena::kKinds[k].Field}));
+    out.set("differ", differ);
+    out.set("message", Text(korvena::PagesReadAccount(requests.size(), common, failed)));
+    return out;
+}
+
+// The message after a Ctrl+S over several pages: [{name, written, changes,
+// message}], changes as WritePage gives them.
+std::string SeveralSaved(const val& pages) {
+    std::vector<korvena::TPageSaved> saved;
+    for (std::size_t i = 0, n = pages["length"].as<std::size_t>(); i < n; ++i) {
+        const val page = pages[i];
+        korvena::TPageSaved one{page["name"].as<std::string>(),
+                                page["written"].as<bool>(),
+                                {},
+                                page["message"].as<std::string>()};
+        const val changes = page["changes"];
+        for (std::size_t k = 0; k < one.Changes.size() && !changes.isUndefined(); ++k)
+            one.Changes[k] = static_cast<korvena::TKindChange>(changes[k].as<int>());
+        saved.push_back(std::move(one));
+    }
+    return korvena::PagesSavedAccount(saved);
 }
 
 // What the tests hold against a browser's own parser.
@@ -120,6 +183,8 @@ EMSCRIPTEN_BINDINGS(korvena_reader) {
         .value("NotAFile", korvena::TFileFailure::NotAFile);
     function("ReadPage", &ReadPageBytes);
     function("WritePage", &WritePageBytes);
+    function("SeveralRead", &SeveralRead);
+    function("SeveralSaved", &SeveralSaved);
     function("ReadMetas", &ReadMetaBytes);
     function("Decode", &DecodeBytes);
     function("SingleByteEncodings", &SingleByteNames);

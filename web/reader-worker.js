@@ -7,9 +7,11 @@
 // the message for a file that could not even be handed over. With others,
 // the number of files dropped beside it, the message says they were not read. Every question
 // gets an answer: a page waiting for one that never comes opens nothing more.
-// Asked {write: {bytes, read, now, name}}, the fields written back into the
-// bytes: {written, changed, message, bytes, read, memory}, the new page and what a read of it
-// gives, or a refusal.
+// Asked {write: {bytes, read, now, shown, name}}, the fields written back into the
+// bytes: {written, changed, changes, message, bytes, read, memory}, the new page and what a
+// read of it gives, or a refusal (`shown`: the page is one of several). Asked {several: {reads,
+// notRead}}, what the fields show of pages read together: {request, differ, message}; asked
+// {saved: [{name, written, changes, message}]}, the message after writing them: {message}.
 import { utf8Request } from './composer-api.js';
 import createReader from './reader.js';
 
@@ -39,23 +41,22 @@ async function answer({ file, failure, name }) {
   return reading.read ? { ...reading, bytes } : reading;
 }
 
-async function write({ bytes, read, now, name }) {
+// The check that the new bytes read back as the fields is the writer's own
+// (the desktop's too): a page that fails it is refused here.
+async function write({ bytes, read, now, shown, name }) {
   const module = await reader;
-  const writing = module.WritePage(bytes, utf8Request(read), utf8Request(now), name);
+  const writing = module.WritePage(bytes, utf8Request(read), utf8Request(now), name, shown ? utf8Request(shown) : null);
   if (!writing.written) return { written: false, message: writing.message };
-  // Read back before anything is written: each field the new page states
-  // is the field as it is now (one it leaves out was cleared, or is one
-  // Done leaves out). What the read gives is where the next write starts.
-  const again = module.ReadPage(writing.bytes, name);
-  const same = (field) => {
-    const [was, is] = [now[field], again.request?.[field]];
-    return !is || (typeof is === 'string' ? is.replace(/\r\n/g, '\n') === String(was).replace(/\r\n/g, '\n') : is === was);
+  return {
+    written: true, changed: writing.edits > 0, changes: writing.changes, message: writing.message,
+    bytes: writing.bytes, read: writing.read,
   };
-  if (!again.read || !Object.keys(now).every(same)) {
-    return { written: false, message: `${name ? `„${name}“` : 'Страницата'} не е записана: новата страница не `
-      + 'се прочита обратно с полетата, затова нищо не е записано. Полетата са непроменени.' };
-  }
-  return { written: true, changed: writing.edits > 0, message: writing.message, bytes: writing.bytes, read: again.request };
+}
+
+// Several pages read at once: what the fields show of them, and the message.
+async function several({ reads, notRead = [] }) {
+  const module = await reader;
+  return module.SeveralRead(reads.map(utf8Request), notRead);
 }
 
 // Said as the reader says its own failures, naming the file as the user
@@ -77,6 +78,18 @@ self.addEventListener('message', async (event) => {
       reply = { written: false, message: stoppedWriting(nameOf(event.data)) };
     }
     self.postMessage(reply, reply.bytes ? [reply.bytes.buffer] : []);
+    return;
+  }
+  if (event.data?.several || event.data?.saved) {
+    try {
+      reply = event.data.several ? await several(event.data.several)
+        : { message: (await reader).SeveralSaved(event.data.saved) };
+      reply.memory = (await reader).MemoryBytes();
+    } catch {
+      reader = load();
+      reply = { lost: true };
+    }
+    self.postMessage(reply);
     return;
   }
   try {

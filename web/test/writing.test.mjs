@@ -51,6 +51,12 @@ const pressCtrl = async (page, key) => {
   await page.keyboard.press(key);
   await page.keyboard.up('Control');
 };
+// Ctrl+S with the line's state put away first, so that the outcome waited
+// for is this save's and not the one before.
+const save = async (page) => {
+  await page.evaluate(() => { delete document.documentElement.dataset.reading; });
+  await pressCtrl(page, 's');
+};
 const retype = async (page, id, text) => {
   await page.$eval(`#${id}`, (e) => { e.select(); });
   await sendText(page, text);
@@ -132,7 +138,7 @@ test('Chromium writes the page opened with Ctrl+O back in place, only the author
   const elsewhere = Buffer.from(draft.toString().replace('Чернова</title>', 'Друга</title>'));
   await putFile(page, elsewhere);
   await retype(page, 'Edit1', 'Трети');
-  await pressCtrl(page, 's');
+  await save(page);
   assert.match(await outcome(page, 'saved', 'unsaved', 'changed'), /се е променил, след като беше прочетен/);
   assert.deepEqual(await fileBytes(page), elsewhere);
   await page.click('#read-again');
