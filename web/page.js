@@ -669,7 +669,7 @@ async function savePages(pages) {
     const notWritten = (message) => saved.push({ name, written: false, message });
     const changed = () => {
       changedSince = true;
-      notWritten(`„${name}“ се е променил, след като беше прочетен, и остава както е.`);
+      notWritten(`„${name}“: файлът се е променил, след като беше прочетен, и остава както е.`);
     };
     if (!allowed[i]) {
       notWritten(`„${name}“: браузърът не разреши записа във файла, който остава както беше.`);

@@ -218,6 +218,20 @@ test('each answer to the permission prompt: a page not let be written stays as i
   assert.match(await outcome(page, 'saved', 'unsaved', 'changed'),
     /^Записана е 1 страница; променено е Author\. В 2 страници нямаше какво да се промени\./);
   assert.ok((await browserMetas(page, await fileBytes(page, site[1].name), 'windows-1251')).includes('content=Екип name=Author'));
+
+  // One saved meanwhile in another program: left as it is, and the pages
+  // can be read again.
+  const elsewhere = { ...site[2], bytes: Buffer.from(site[2].text.replace('Контакти</title>', 'Връзка</title>')) };
+  await putFiles(page, [elsewhere]);
+  await retype(page, 'Edit1', 'Друг екип');
+  await pressCtrl(page, 's');
+  assert.match(await outcome(page, 'saved', 'unsaved', 'changed'), new RegExp('^Записани са 2 страници от 3; .*'
+    + 'Не е записана 1 страница: „контакти\\.html“: файлът се е променил, след като беше прочетен, и остава както е\\.'));
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.reading), 'changed');
+  assert.deepEqual(await fileBytes(page, elsewhere.name), elsewhere.bytes);
+  await step(page);
+  await page.click('#read-again');
+  assert.match(await outcome(page, 'read', 'refused'), /^Прочетени са 3 страници\. Страниците се различават в полетата .*Author/);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
