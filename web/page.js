@@ -96,6 +96,7 @@ function TrackBar1Change() {
   // Left where several pages showed it, it says they differ.
   const differ = trackBar.dataset.differ !== undefined && Number(trackBar.value) === 0;
   $('Label13').textContent = differ ? DIFFER : trackBar.value;
+  $('Label13').toggleAttribute('data-differ', differ);
   trackBar.setAttribute('aria-valuetext', differ ? DIFFER : `${trackBar.value} ${trackBar.dataset.unit}`);
 }
 

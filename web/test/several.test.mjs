@@ -136,6 +136,8 @@ test('three pages picked together: the fields show what they state alike, and Ct
     Edit1: '(‹различни›)', Edit3: 'сайт, страници', Memo1: '()', ComboBox1: '‹различни›', Edit4: '()',
     ComboBox2: '‹различни›', TrackBar1: '0: ‹различни›, ‹различни›', ComboBox3: 'Изберете',
   });
+  // The marks fit where the values stand: the window keeps its designed look.
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains('reflow')), false);
 
   await retype(page, 'Edit3', 'сайт, нов');
   await pressCtrl(page, 's');
