@@ -709,8 +709,10 @@ async function savePages(pages) {
   const message = account.read === false
     ? saved.map((page) => (page.written ? `„${page.name}“ е записана.` : page.message)).join(' ')
     : account.message;
-  say(failed.length ? `${message} Полетата са както ги оставихте; запишете отново с Ctrl+S.` : message,
-    !failed.length ? 'saved' : changedSince ? 'changed' : 'unsaved');
+  // What to do next: ask again for what was not let, or read what changed.
+  const next = changedSince ? ' Полетата са както ги оставихте; „Прочети я отново“ чете страниците пак.'
+    : ' Полетата са както ги оставихте; запишете отново с Ctrl+S.';
+  say(failed.length ? message + next : message, !failed.length ? 'saved' : changedSince ? 'changed' : 'unsaved');
 }
 $('save-link').addEventListener('click', (event) => {
   event.preventDefault();
