@@ -98,6 +98,10 @@ function TrackBar1Change() {
   $('Label13').textContent = differ ? DIFFER : trackBar.value;
   $('Label13').toggleAttribute('data-differ', differ);
   trackBar.setAttribute('aria-valuetext', differ ? DIFFER : `${trackBar.value} ${trackBar.dataset.unit}`);
+  // Chromium gives a screen reader a slider's number, not its valuetext:
+  // the readout goes into its description too.
+  const tip = (trackBar.dataset.tip ??= trackBar.getAttribute('aria-describedby') ?? '');
+  trackBar.setAttribute('aria-describedby', differ ? `Label13 ${tip}`.trim() : tip);
 }
 
 // Page Up and Page Down move the track bar by its page step, as on the desktop.

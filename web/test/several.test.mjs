@@ -136,6 +136,11 @@ test('three pages picked together: the fields show what they state alike, and Ct
     Edit1: '(‹различни›)', Edit3: 'сайт, страници', Memo1: '()', ComboBox1: '‹различни›', Edit4: '()',
     ComboBox2: '‹различни›', TrackBar1: '0: ‹различни›, ‹различни›', ComboBox3: 'Изберете',
   });
+  // As a screen reader has them: the drop-down's value, the slider's
+  // description (Chromium gives no slider's valuetext).
+  const heard = async (id) => page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
+  assert.equal((await heard('ComboBox1')).value, '‹различни›');
+  assert.match((await heard('TrackBar1')).description, /^‹различни› Отбележете през колко дни/);
   // The marks fit where the values stand: the window keeps its designed look.
   assert.equal(await page.evaluate(() => document.documentElement.classList.contains('reflow')), false);
 
