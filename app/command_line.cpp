@@ -61,21 +61,17 @@ CommandLine ReadCommandLine(const QStringList& args) {
         } else if (options && arg == QLatin1String("--")) {
             options = false;
         } else if (options && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
-            return {CommandLine::Ask::Help, {}, {}};
+            return {CommandLine::Ask::Help, {}, {}, {}};
         } else if (options && arg == QLatin1String("--version")) {
-            return {CommandLine::Ask::Version, {}, {}};
+            return {CommandLine::Ask::Version, {}, {}, {}};
         } else if (options && arg.startsWith(QLatin1Char('-'))) {
-            return {CommandLine::Ask::Wrong, {}, QStringLiteral("непозната опция „%1“").arg(arg)};
+            return {
+                CommandLine::Ask::Wrong, {}, QStringLiteral("непозната опция „%1“").arg(arg), {}};
         } else {
             pages.append(arg);
         }
     }
-    if (pages.size() > 1) {
-        return {CommandLine::Ask::Wrong,
-                {},
-                QStringLiteral("отваря се само една страница, а са дадени %1").arg(pages.size())};
-    }
-    return {CommandLine::Ask::Run, pages.value(0), {}};
+    return {CommandLine::Ask::Run, pages.value(0), {}, pages};
 }
 
 QStringList ArgumentsOf(int argc, const char* const* argv) {
@@ -121,9 +117,11 @@ int Answer(const CommandLine& line) {
     switch (line.ask) {
         case CommandLine::Ask::Help:
             Write(stdout, QStringLiteral(
-                              "Употреба: korvena [ОПЦИЯ]... [СТРАНИЦА.html]\n"
+                              "Употреба: korvena [ОПЦИЯ]... [СТРАНИЦА.html]...\n"
                               "Пише META таговете за HEAD частта на HTML страница в прозорец.\n"
-                              "Дадена е СТРАНИЦА, програмата чете META таговете ѝ в полетата.\n"
+                              "Дадена е СТРАНИЦА, програмата чете META таговете ѝ в полетата;\n"
+                              "дадени са няколко, полетата показват общото им и Ctrl+S\n"
+                              "записва промененото във всяка.\n"
                               "\n"
                               "  -h, --help     показва тази помощ и излиза\n"
                               "      --version  показва версията и излиза\n"

@@ -13,8 +13,9 @@ namespace korvena {
 struct CommandLine {
     enum class Ask { Run, Help, Version, Wrong };
     Ask ask = Ask::Run;
-    QString page;     // Run: the page to open, empty for none
-    QString problem;  // Wrong: what is wrong, in Bulgarian
+    QString page;       // Run: the first page to open, empty for none
+    QString problem;    // Wrong: what is wrong, in Bulgarian
+    QStringList pages;  // Run: every page named, in order
 };
 
 // args as QCoreApplication::arguments() gives them, the program first.

@@ -22,15 +22,15 @@ int main(int argc, char** argv) {
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
     ConnectForms(Form1, Form2);
-    // "Open with": a page named on the command line fills the fields. Qt's
-    // own list has the name in full Unicode on Windows; Qt takes out what it
+    // "Open with": the pages named on the command line fill the fields. Qt's
+    // own list has the names in full Unicode on Windows; Qt takes out what it
     // reads as its own options, though, a page named so included.
-    QString page = korvena::ReadCommandLine(QCoreApplication::arguments()).page;
-    if (page.isEmpty()) {
-        page = line.page;
+    QStringList pages = korvena::ReadCommandLine(QCoreApplication::arguments()).pages;
+    if (pages.isEmpty()) {
+        pages = line.pages;
     }
-    if (!page.isEmpty()) {
-        Form1->OpenPage(page);
+    if (!pages.isEmpty()) {
+        Form1->OpenPages(pages);
     }
     return Application.Run();
 }

@@ -39,6 +39,8 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
         if (auto* box = qobject_cast<plat::ComboBox*>(fields_[k])) box->SetEntries(kind.List);
     }
     plat::FinishForm(this);
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k)
+        described_[k] = fields_[k]->accessibleDescription();
     connect(ui->Image2, &plat::Image::click, this, &TForm1::Image2Click);
     connect(ui->Image2, &plat::Image::mouseMove, this, &TForm1::Image2MouseMove);
     connect(ui->TrackBar1, &plat::TrackBar::valueChanged, this, &TForm1::TrackBar1Change);
@@ -51,7 +53,7 @@ TForm1::TForm1(QWidget* parent) : plat::Form(parent), ui(std::make_unique<Ui::TF
     // An existing page's values, from a drop or Ctrl+O; the window itself
     // gains no control for it.
     AcceptFiles();
-    connect(this, &plat::Form::fileDropped, this, &TForm1::OpenPage);
+    connect(this, &plat::Form::filesDropped, this, &TForm1::OpenPages);
     connect(this, &plat::Form::undoAsked, this, &TForm1::FormUndo);
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TForm1::FormKeyOpen);
@@ -66,32 +68,9 @@ static QString PageFilter() {
 }
 
 void TForm1::FormKeyOpen() {
-    plat::AskFileToOpen(this, QStringLiteral("Отваряне на страница"), PageFilter(),
-                        [this](const QString& path) { OpenPage(path); });
+    plat::AskFilesToOpen(this, QStringLiteral("Отваряне на страница"), PageFilter(),
+                         [this](const QStringList& paths) { OpenPages(paths); });
 }
-
-// What a read hands back to the window: the account, and the file's
-// bytes and time for a later write.
-struct TForm1::TRead {
-    korvena::TPageReading Reading;
-    plat::PageFile File;
-};
-
-#if KORVENA_READER
-// Off the window's thread: the file's bytes, then the page they make.
-static TForm1::TRead ReadPageAt(const QString& path) {
-    TForm1::TRead read;
-    read.File = plat::ReadPageFile(path);
-    const std::string name = read.File.Name.toStdString();
-    if (read.File.Failure) {
-        read.Reading.Message = korvena::FileFailureMessage(*read.File.Failure, name);
-        return read;
-    }
-    read.Reading = korvena::ReadPage(
-        {read.File.Bytes.constData(), static_cast<std::size_t>(read.File.Bytes.size())}, name);
-    return read;
-}
-#endif
 
 void TForm1::OpenPage(const QString& path, int othersNotRead) {
 #if KORVENA_READER
@@ -106,7 +85,7 @@ void TForm1::OpenPage(const QString& path, int othersNotRead) {
     failed.Reading.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
                                                          QFileInfo(path).fileName().toStdString());
     reading_.Run<TRead>(
-        [path] { return ReadPageAt(path); },
+        [path] { return korvena::ReadPageAt(path); },
         [this, path, othersNotRead](const TRead& r) { ShowReading(r, path, othersNotRead); },
         std::move(failed));
 #else
@@ -129,75 +108,82 @@ void TForm1::ShowReading(const TRead& read, const QString& path, int othersNotRe
         SetFields(merged);
         undoRead_ = TReadUndo{now, merged};
         AcceptUndo(true);
-        opened_ = TOpenedPage{path, read.File, reading.Request};
+        opened_ = {korvena::TOpenedPage{path, read.File, reading.Request}};
+        shown_ = reading.Request;
+        differ_ = {};
+        ShowDiffering();
         message += korvena::KeptTypingNote(kept);
         message += " Ctrl+S записва полетата обратно в страницата.";
         emit PageRead();
     }
-    message += korvena::OthersNotReadNote(othersNotRead);
+    message += korvena::LinksNotReadNote(othersNotRead);
     plat::ShowMessage(this, QString::fromStdString(message), !reading.Read);
 }
 
-// What a write hands back: the message, whether the page changed on disk
-// (the user is asked to read it again), and, when it was written, the page
-// as it now is and the fields it states.
-struct TForm1::TSaved {
-    bool Written = false, Changed = false;
-    std::string Message;
-    plat::PageFile File;
-    korvena::TTagRequest Read;
-};
-
+void TForm1::OpenPages(const QStringList& paths, int othersNotRead) {
+    if (paths.size() == 1) {
+        OpenPage(paths.front(), othersNotRead);
+        return;
+    }
 #if KORVENA_READER
-static std::string_view ViewOf(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    if (paths.isEmpty()) return;
+    if (reading_.Busy()) {
+        plat::ShowMessage(
+            this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    beforeRead_ = Fields();
+    korvena::TFilesRead failed;
+    for (const QString& path : paths) {
+        const std::string name = QFileInfo(path).fileName().toStdString();
+        failed.NotRead.push_back(
+            {name, korvena::FileFailureMessage(korvena::TFileFailure::Failed, name)});
+    }
+    reading_.Run<korvena::TFilesRead>(
+        [paths] { return korvena::ReadPagesAt(paths); },
+        [this, othersNotRead](const korvena::TFilesRead& r) { ShowReadings(r, othersNotRead); },
+        std::move(failed));
+#else
+    Q_UNUSED(othersNotRead)
+#endif
 }
 
-// Off the window's thread: the new bytes, checked by reading them back,
-// then put in the page's place. `file` empty: the page is read first and
-// written with nothing counted as read.
-static TForm1::TSaved SavePageAt(const QString& path, plat::PageFile file,
-                                 const korvena::TTagRequest& read, const korvena::TTagRequest& now,
-                                 bool fresh) {
-    TForm1::TSaved saved;
-    if (fresh) {
-        file = plat::ReadPageFile(path);
-        if (file.Failure) {
-            saved.Message = korvena::FileFailureMessage(*file.Failure, file.Name.toStdString());
-            return saved;
-        }
+// As for one page: the fields change only when a page reads, and what the
+// user typed meanwhile stays.
+void TForm1::ShowReadings(const korvena::TFilesRead& r, int othersNotRead) {
+    unsetCursor();
+    std::vector<korvena::TTagRequest> reads;
+    for (const korvena::TOpenedPage& page : r.Pages) reads.push_back(page.Read);
+    const korvena::TCommonFields common = korvena::CommonFields(reads);
+    std::string message = korvena::PagesReadAccount(r.Pages.size(), common, r.NotRead);
+    if (!r.Pages.empty()) {
+        const korvena::TTagRequest now = Fields();
+        std::vector<std::string> kept;
+        const korvena::TTagRequest merged =
+            korvena::MergeFields(beforeRead_, now, common.Request, &kept);
+        opened_ = r.Pages;
+        shown_ = common.Request;
+        differ_ = common.Differ;
+        SetFields(merged);
+        ShowDiffering();
+        undoRead_ = TReadUndo{now, merged};
+        AcceptUndo(true);
+        message += korvena::KeptTypingNote(kept);
+        emit PageRead();
     }
-    const std::string name = file.Name.toStdString();
-    const korvena::TCheckedWriting checked =
-        korvena::WriteChecked(ViewOf(file.Bytes), read, now, name, fresh);
-    const korvena::TPageWriting& w = checked.Writing;
-    saved.Message = w.Message;
-    if (!w.Written) return saved;
-    if (w.Edits.empty()) {
-        // Nothing to write; the page is what it was.
-        saved.Written = true;
-        saved.File = std::move(file);
-        saved.Read = checked.Back;
-        return saved;
-    }
-    const QByteArray bytes(w.Bytes.data(), static_cast<qsizetype>(w.Bytes.size()));
-    const plat::WriteOutcome outcome = plat::WritePageFile(path, file, bytes);
-    if (outcome != plat::WriteOutcome::Written) {
-        saved.Message = plat::WriteFailureMessage(outcome, file.Name).toStdString();
-        saved.Changed = outcome == plat::WriteOutcome::Changed;
-        return saved;
-    }
-    saved.Written = true;
-    saved.File = std::move(file);
-    saved.Read = checked.Back;
-    return saved;
+    message += korvena::LinksNotReadNote(othersNotRead);
+    plat::ShowMessage(this, QString::fromStdString(message), r.Pages.empty() || !r.NotRead.empty());
 }
-#endif
 
 void TForm1::FormKeySave() {
 #if KORVENA_READER
-    if (opened_) {
-        SavePage(opened_->Path, false);
+    if (opened_.size() > 1) {
+        SavePages();
+        return;
+    }
+    if (opened_.size() == 1) {
+        SavePage(opened_.front().Path, false);
         return;
     }
     plat::AskFileToOpen(this, QStringLiteral("Запис в страница"), PageFilter(),
@@ -217,34 +203,92 @@ void TForm1::SavePage(const QString& path, bool asked) {
     plat::PageFile file;
     korvena::TTagRequest read;
     if (!asked) {
-        file = opened_->File;
-        read = opened_->Read;
+        file = opened_.front().File;
+        read = opened_.front().Read;
     }
     TSaved failed;
     failed.Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
                                                  QFileInfo(path).fileName().toStdString());
-    reading_.Run<TSaved>(
-        [path, file, read, now, asked] { return SavePageAt(path, file, read, now, asked); },
-        [this, path, now](const TSaved& saved) {
-            unsetCursor();
-            if (saved.Written) {
-                opened_ = TOpenedPage{path, saved.File, saved.Read};
-                // What the page now states, in the fields the user has not
-                // changed since: after a write into a page not read before,
-                // its other values show.
-                SetFields(korvena::MergeFields(now, Fields(), saved.Read));
-            }
-            const QString message = QString::fromStdString(saved.Message);
-            if (saved.Changed) {
-                plat::AskQuestion(this, message, [this, path] { OpenPage(path); });
-            } else {
-                plat::ShowMessage(this, message, !saved.Written);
-            }
-        },
-        std::move(failed));
+    reading_.Run<TSaved>([path, file, read, now,
+                          asked] { return korvena::SavePageAt(path, file, read, now, asked); },
+                         [this, path, now](const TSaved& saved) {
+                             unsetCursor();
+                             if (saved.Written) {
+                                 opened_ = {korvena::TOpenedPage{path, saved.File, saved.Read}};
+                                 shown_ = saved.Read;
+                                 // What the page now states, in the fields the user has not
+                                 // changed since: after a write into a page not read before,
+                                 // its other values show.
+                                 SetFields(korvena::MergeFields(now, Fields(), saved.Read));
+                             }
+                             const QString message = QString::fromStdString(saved.Message);
+                             if (saved.Changed) {
+                                 plat::AskQuestion(this, message, [this, path] { OpenPage(path); });
+                             } else {
+                                 plat::ShowMessage(this, message, !saved.Written);
+                             }
+                         },
+                         std::move(failed));
 #else
     Q_UNUSED(path)
     Q_UNUSED(asked)
+#endif
+}
+
+// Ctrl+S over several pages: each written whole or not at all, then the
+// fields show what the pages now state alike, where the user has not typed
+// since.
+void TForm1::SavePages() {
+#if KORVENA_READER
+    if (reading_.Busy()) {
+        plat::ShowMessage(
+            this, QStringLiteral("Още се чете или записва страница; опитайте след малко."), true);
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    const korvena::TTagRequest now = Fields();
+    const std::vector<korvena::TOpenedPage> pages = opened_;
+    const korvena::TTagRequest shown = shown_;
+    std::vector<TSaved> failed(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        failed[i].Message = korvena::FileFailureMessage(korvena::TFileFailure::Failed,
+                                                        pages[i].File.Name.toStdString());
+    reading_.Run<std::vector<TSaved>>(
+        [pages, shown, now] { return korvena::SavePagesAt(pages, shown, now); },
+        [this, pages, now](const std::vector<TSaved>& saved) {
+            unsetCursor();
+            std::vector<korvena::TPageSaved> account;
+            std::vector<korvena::TTagRequest> reads;
+            QStringList paths;
+            bool changed = false, problem = false;
+            for (std::size_t i = 0; i < pages.size() && i < saved.size(); ++i) {
+                const TSaved& page = saved[i];
+                paths.append(pages[i].Path);
+                if (page.Written && i < opened_.size()) {
+                    opened_[i].File = page.File;
+                    opened_[i].Read = page.Read;
+                }
+                changed = changed || page.Changed;
+                problem = problem || !page.Written;
+                account.push_back(
+                    {pages[i].File.Name.toStdString(), page.Written, page.Changes, page.Message});
+                reads.push_back(i < opened_.size() ? opened_[i].Read : pages[i].Read);
+            }
+            const korvena::TCommonFields common = korvena::CommonFields(reads);
+            shown_ = common.Request;
+            differ_ = common.Differ;
+            SetFields(korvena::MergeFields(now, Fields(), common.Request));
+            ShowDiffering();
+            QString message = QString::fromStdString(korvena::PagesSavedAccount(account));
+            if (changed) {
+                plat::AskQuestion(
+                    this, message + QStringLiteral(" Да прочета ли всички страници отново?"),
+                    [this, paths] { OpenPages(paths); });
+            } else {
+                plat::ShowMessage(this, message, problem);
+            }
+        },
+        std::move(failed));
 #endif
 }
 
@@ -255,6 +299,30 @@ void TForm1::FormUndo() {
     SetFields(korvena::MergeFields(undoRead_->Applied, Fields(), undoRead_->Before));
     undoRead_.reset();
     AcceptUndo(false);
+    differ_ = {};
+    ShowDiffering();
+}
+
+void TForm1::ShowDiffering() {
+    const QString differing = QStringLiteral("‹различни›");
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        const bool on = differ_[k];
+        QWidget* control = fields_[k];
+        if (auto* box = qobject_cast<plat::ComboBox*>(control)) {
+            box->SetStandIn(on ? differing : QString());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setPlaceholderText(on ? differing : QString());
+        } else if (auto* memo = qobject_cast<plat::Memo*>(control)) {
+            memo->setPlaceholderText(on ? differing : QString());
+        }
+        // Qt does not announce a placeholder to screen readers; the
+        // description says it.
+        control->setAccessibleDescription(
+            on ? (described_[k].isEmpty() ? differing
+                                          : differing + QStringLiteral(". ") + described_[k])
+               : described_[k]);
+    }
+    TrackBar1Change();
 }
 
 // Each kind's field from its control, whatever control it is.
@@ -298,7 +366,18 @@ void TForm1::SetFields(const korvena::TTagRequest& r) {
 
 void TForm1::Image2Click() { emit TagsComposed(korvena::ComposeTags(Fields())); }
 
-void TForm1::TrackBar1Change() { ui->Label13->SetCaption(QString::number(ui->TrackBar1->value())); }
+// The days' number, or the stand-in while the pages differ in it and the
+// bar is where the read left it.
+void TForm1::TrackBar1Change() {
+    for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
+        if (fields_[k] != ui->TrackBar1 || !differ_[k]) continue;
+        if (ui->TrackBar1->value() == shown_.*korvena::kKinds[k].Number) {
+            ui->Label13->SetCaption(QStringLiteral("‹различни›"));
+            return;
+        }
+    }
+    ui->Label13->SetCaption(QString::number(ui->TrackBar1->value()));
+}
 
 void TForm1::Image2MouseMove() { SetPointer(Qt::PointingHandCursor); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/page_files.h"
 #include "platform/background.h"
 #include "platform/files.h"
 #include "platform/form.h"
@@ -30,6 +31,10 @@ class TForm1 : public plat::Form {
     // its values into the fields; says in a message what it did, and that
     // `othersNotRead` files dropped with it were not read.
     void OpenPage(const QString& path, int othersNotRead = 0);
+    // Several pages into one window (one: OpenPage): the fields show what
+    // they state alike, "‹различни›" where they differ. `othersNotRead`
+    // addresses came with them that are no files here.
+    void OpenPages(const QStringList& paths, int othersNotRead = 0);
     // Ctrl+O: asks which page to read, then reads it.
     void FormKeyOpen();
     // Ctrl+S: writes the fields into the page last read (asks which page
@@ -37,8 +42,8 @@ class TForm1 : public plat::Form {
     void FormKeySave();
 
     // What a read and a write hand back from their thread.
-    struct TRead;
-    struct TSaved;
+    using TRead = korvena::TFileRead;
+    using TSaved = korvena::TFileSaved;
 
   signals:
     // The META lines of a Done click, for the output window.
@@ -59,7 +64,12 @@ class TForm1 : public plat::Form {
     void Label11Click();
     void Label12Click();
     void ShowReading(const TRead& read, const QString& path, int othersNotRead);
+    void ShowReadings(const korvena::TFilesRead& read, int othersNotRead);
     void SavePage(const QString& path, bool asked);
+    void SavePages();
+    // The stand-in "‹различни›" in each field whose pages differ and that
+    // still shows what the read put in; gone from the others.
+    void ShowDiffering();
     void FormUndo();
     korvena::TTagRequest Fields() const;
     void SetFields(const korvena::TTagRequest& request);
@@ -71,14 +81,14 @@ class TForm1 : public plat::Form {
         korvena::TTagRequest Before, Applied;
     };
     std::optional<TReadUndo> undoRead_;
-    // The page a Ctrl+S writes into: where it is, its bytes and time as they
-    // were read (or last written), and the fields as that read put them in.
-    struct TOpenedPage {
-        QString Path;
-        plat::PageFile File;
-        korvena::TTagRequest Read;
-    };
-    std::optional<TOpenedPage> opened_;
+    // The pages a Ctrl+S writes into (none, one, or several read at once);
+    // what the fields showed of them after the read or the last write; and
+    // the kinds where they differ.
+    std::vector<korvena::TOpenedPage> opened_;
+    korvena::TTagRequest shown_;
+    std::array<bool, korvena::kKinds.size()> differ_{};
+    // Each field's description for screen readers, as designed.
+    std::array<QString, korvena::kKinds.size()> described_;
 
     std::unique_ptr<Ui::TForm1> ui;
     // The control of each kind, in the order of the kinds.

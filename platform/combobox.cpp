@@ -54,10 +54,19 @@ void ComboBox::setText(const QString& prompt) {
 
 void ComboBox::SetItemIndex(int index) {
     if (index < 0 || index >= count()) {
-        setText(prompt_);
+        setCurrentIndex(-1);
+        setEditText(standIn_.isEmpty() ? prompt_ : standIn_);
     } else {
         setCurrentIndex(index);
     }
+}
+
+void ComboBox::SetStandIn(const QString& text) {
+    const QString before = standIn_.isEmpty() ? prompt_ : standIn_;
+    standIn_ = text;
+    // Only over what the box showed for no entry, never over typing.
+    if (currentIndex() < 0 && currentText() == before)
+        setEditText(standIn_.isEmpty() ? prompt_ : standIn_);
 }
 
 void ComboBox::setItemHeight(int height) {

@@ -40,13 +40,17 @@ class ComboBox : public QComboBox, public Designed {
     void SetEntries(std::span<const std::string_view> entries);
     // The selected entry, -1 for none.
     int ItemIndex() const { return currentIndex(); }
-    // Picks entry `index`; no entry (-1) shows the prompt again.
+    // Picks entry `index`; no entry (-1) shows the prompt again, or the
+    // stand-in while there is one.
     void SetItemIndex(int index);
+    // A text shown in the prompt's place while no entry is picked (several
+    // pages that differ here); empty: the prompt again.
+    void SetStandIn(const QString& text);
 
   private:
     void FollowText(const QString& text);
 
-    QString prompt_;
+    QString prompt_, standIn_;
     int itemHeight_ = 0;
 };
 

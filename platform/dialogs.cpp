@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include <cwchar>
 #include <string>
 #include <QtWidgets/qtwidgetsglobal.h>
 #if QT_CONFIG(filedialog)
@@ -42,8 +43,11 @@ void AskQuestion(QWidget* parent, const QString& text, std::function<void()> yes
     box->open();
 }
 
-bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
-                   std::function<void(const QString&)> chosen) {
+namespace {
+
+// One file or several; `chosen` gets what was picked, if anything.
+bool AskToOpen(QWidget* parent, const QString& title, const QString& filters, bool several,
+               std::function<void(const QStringList&)> chosen) {
 #if QT_CONFIG(filedialog)
     // The program keeps nothing between runs, but Qt's box saves its last
     // folder and history to the user's QtProject.conf when it goes: with
@@ -56,9 +60,9 @@ bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters
     auto* box = new QFileDialog(parent, title, QString(), filters);
     box->setObjectName(QStringLiteral("OpenPage"));
     box->setAcceptMode(QFileDialog::AcceptOpen);
-    box->setFileMode(QFileDialog::ExistingFile);
+    box->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QFileDialog::fileSelected, parent, std::move(chosen));
+    QObject::connect(box, &QFileDialog::filesSelected, parent, std::move(chosen));
     box->open();
     return true;
 #elif defined(Q_OS_WIN)
@@ -71,7 +75,7 @@ bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters
         filter += entry.toStdWString() + L'\0' + patterns.toStdWString() + L'\0';
     }
     filter += L'\0';
-    std::wstring file(32768, L'\0');
+    std::wstring file(several ? 1 << 20 : 32768, L'\0');
     const std::wstring caption = title.toStdWString();
     OPENFILENAMEW box{};
     box.lStructSize = sizeof box;
@@ -80,15 +84,44 @@ bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters
     box.lpstrFile = file.data();
     box.nMaxFile = static_cast<DWORD>(file.size());
     box.lpstrTitle = caption.c_str();
-    box.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY;
+    box.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY |
+                (several ? OFN_ALLOWMULTISELECT : 0);
     if (GetOpenFileNameW(&box)) {
-        chosen(QDir::fromNativeSeparators(QString::fromWCharArray(file.c_str())));
+        // Several: the folder, then each file's name, each ended by a NUL;
+        // one: the whole path.
+        QStringList parts;
+        for (const wchar_t* at = file.c_str(); *at != L'\0'; at += std::wcslen(at) + 1)
+            parts.append(QString::fromWCharArray(at));
+        QStringList paths;
+        if (parts.size() == 1) {
+            paths = parts;
+        } else {
+            const QDir folder(parts.takeFirst());
+            for (const QString& name : parts) paths.append(folder.filePath(name));
+        }
+        for (QString& path : paths) path = QDir::fromNativeSeparators(path);
+        if (!paths.isEmpty()) chosen(paths);
     }
     return true;
 #else
-    Q_UNUSED(parent) Q_UNUSED(title) Q_UNUSED(filters) Q_UNUSED(chosen)
+    Q_UNUSED(parent) Q_UNUSED(title) Q_UNUSED(filters) Q_UNUSED(several) Q_UNUSED(chosen)
     return false;
 #endif
+}
+
+}  // namespace
+
+bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
+                   std::function<void(const QString&)> chosen) {
+    return AskToOpen(parent, title, filters, false,
+                     [chosen = std::move(chosen)](const QStringList& paths) {
+                         if (!paths.isEmpty()) chosen(paths.first());
+                     });
+}
+
+bool AskFilesToOpen(QWidget* parent, const QString& title, const QString& filters,
+                    std::function<void(const QStringList&)> chosen) {
+    return AskToOpen(parent, title, filters, true, std::move(chosen));
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -22,5 +23,10 @@ void AskQuestion(QWidget* parent, const QString& text, std::function<void()> yes
 // False where this build has no such box.
 bool AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
                    std::function<void(const QString&)> chosen);
+
+// The same box letting the user pick several files at once; `chosen` gets
+// them in the order the box gives.
+bool AskFilesToOpen(QWidget* parent, const QString& title, const QString& filters,
+                    std::function<void(const QStringList&)> chosen);
 
 }  // namespace plat

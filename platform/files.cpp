@@ -185,7 +185,7 @@ WriteOutcome WritePageFile(const QString& path, PageFile& read, const QByteArray
     return WriteOutcome::Written;
 }
 
-QString WriteFailureMessage(WriteOutcome outcome, const QString& name) {
+QString WriteFailureMessage(WriteOutcome outcome, const QString& name, bool ask) {
     const QString quoted = QStringLiteral("„%1“").arg(name);
     const QString kept = QStringLiteral(" Страницата не е записана и е както беше.");
     switch (outcome) {
@@ -194,7 +194,7 @@ QString WriteFailureMessage(WriteOutcome outcome, const QString& name) {
                    QStringLiteral(
                        " се промени на диска, след като беше прочетена "
                        "(или вече я няма).") +
-                   kept + QStringLiteral(" Да я прочета ли отново?");
+                   kept + (ask ? QStringLiteral(" Да я прочета ли отново?") : QString());
         case WriteOutcome::ReadOnly:
             return quoted +
                    QStringLiteral(" е само за четене (или папката ѝ не позволява запис).") + kept;

@@ -46,7 +46,8 @@ enum class WriteOutcome { Written, Changed, ReadOnly, NoFolder, Full, Failed };
 // `read` becomes the page as it now is on disk. Safe off the window's thread.
 WriteOutcome WritePageFile(const QString& path, PageFile& read, const QByteArray& bytes);
 
-// The Bulgarian message for a write that did not happen.
-QString WriteFailureMessage(WriteOutcome outcome, const QString& name);
+// The Bulgarian message for a write that did not happen; a page changed on
+// disk is offered to be read again unless `ask` is false.
+QString WriteFailureMessage(WriteOutcome outcome, const QString& name, bool ask = true);
 
 }  // namespace plat

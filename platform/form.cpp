@@ -53,11 +53,12 @@ void Form::AcceptFiles() {
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-static QString FirstLocalFile(const QMimeData* data) {
+static QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) return url.toLocalFile();
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
     }
-    return {};
+    return paths;
 }
 
 // Addresses (files or web links) are the window's to take or refuse; a drag
@@ -66,13 +67,14 @@ bool Form::TakeFileDrag(QEvent* event) {
     auto* drag = static_cast<QDropEvent*>(event);
     const QMimeData* data = drag->mimeData();
     if (!data->hasUrls()) return false;
-    const QString path = FirstLocalFile(data);
-    if (path.isEmpty()) {
+    const QStringList paths = LocalFiles(data);
+    if (paths.isEmpty()) {
         drag->ignore();
         return true;
     }
     drag->acceptProposedAction();
-    if (event->type() == QEvent::Drop) emit fileDropped(path, int(data->urls().size()) - 1);
+    if (event->type() == QEvent::Drop)
+        emit filesDropped(paths, int(data->urls().size() - paths.size()));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -85,9 +86,9 @@ class Form : public QWidget, public Designed {
 
   signals:
     void mouseMove();
-    // The first local file of a drop, and how many other addresses came
-    // with it, left unread.
-    void fileDropped(const QString& path, int othersNotRead);
+    // The local files of a drop, in the order dragged, and how many other
+    // addresses (web links) came with them.
+    void filesDropped(const QStringList& paths, int othersNotRead);
     void undoAsked();
 
   protected:

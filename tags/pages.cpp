@@ -95,6 +95,19 @@ TTagRequest FieldsForPage(const TTagRequest& shown, const TTagRequest& now,
     return MergeFields(shown, now, read);
 }
 
+std::string LinksNotReadNote(int links) {
+    if (links <= 0) return {};
+    return links == 1
+               ? std::string{" Другият пуснат адрес не е файл на този компютър и не беше прочетен."}
+               : " Другите " + std::to_string(links) +
+                     " пуснати адреса не са файлове на този компютър и не бяха прочетени.";
+}
+
+std::string BeyondLimitWhy(std::string_view name) {
+    return Quoted(name) + " не е прочетена: с прочетените преди нея страниците биха надхвърлили " +
+           std::to_string(kPageLimit >> 20) + " MiB заедно.";
+}
+
 std::string PagesReadAccount(std::size_t read, const TCommonFields& common,
                              const std::vector<TPageNotRead>& notRead) {
     std::string message;

@@ -55,6 +55,14 @@ struct TPageNotRead {
     std::string Name, Why;
 };
 
+// The sentence a read's message ends with when `links` addresses dropped
+// with the files were no files of this computer, and so left unread.
+std::string LinksNotReadNote(int links);
+
+// Why a page of several was left unread: with the pages read before it,
+// it would hold more than the reader's limit.
+std::string BeyondLimitWhy(std::string_view name);
+
 // The message after several pages were read: how many, which fields differ
 // among them, and the pages that were not read.
 std::string PagesReadAccount(std::size_t read, const TCommonFields& common,

@@ -24,7 +24,7 @@ cases=(
   "unknown short option|-x;page.html|2|^$|^korvena: непозната опция „-x“"
   "Qt's own options, as a session manager restores|-session;1234abcd;-style=fusion;--reverse;page.html|window|^$|Qt platform plugin"
   "Qt's own option alone|-session;1234abcd|window|^$|Qt platform plugin"
-  "two pages|a.html;b.html|2|^$|^korvena: отваря се само една страница"
+  "two pages|a.html;b.html|window|^$|Qt platform plugin"
   "a page|page.html|window|^$|Qt platform plugin"
   "a page after --|--;--help|window|^$|Qt platform plugin"
   "no arguments||window|^$|Qt platform plugin"

@@ -254,8 +254,7 @@ class FormsTest : public QObject {
     void pageDroppedOnAnyPartIsReadIntoAllEight();
     void textDraggedIntoAFieldGoesInAsText_data();
     void textDraggedIntoAFieldGoesInAsText();
-    void severalFilesReadTheFirstAndSayHowManyWereNot_data();
-    void severalFilesReadTheFirstAndSayHowManyWereNot();
+    void webLinkDroppedWithAPageIsSaidUnread();
     void webLinkIsNotTakenAnywhere_data();
     void webLinkIsNotTakenAnywhere();
     void webLinkShowsNoDropPointer_data();
@@ -269,6 +268,7 @@ class FormsTest : public QObject {
     void pageThatCannotBeWrittenStaysAsItWas();
     void writeKeepsPermissionsAndLinks();
     void ctrlSWithNoPageAsksWhichPage();
+    void threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -1427,45 +1427,25 @@ void FormsTest::textDraggedIntoAFieldGoesInAsText() {
     QVERIFY(Form1->findChild<QMessageBox*>(QStringLiteral("PageMessage")) == nullptr);
 }
 
-// What was dropped besides the page, and what the message says of it.
-void FormsTest::severalFilesReadTheFirstAndSayHowManyWereNot_data() {
-    QTest::addColumn<QStringList>("others");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("one more") << QStringList{QStringLiteral("втора.html")}
-                              << QStringLiteral("Другият пуснат файл не беше прочетен");
-    QTest::newRow("three more") << QStringList{QStringLiteral("втора.html"),
-                                               QStringLiteral("трета.htm"),
-                                               QStringLiteral("снимка.png")}
-                                << QStringLiteral("Другите 3 пуснати файла не бяха прочетени");
-    QTest::newRow("a web link before it") << QStringList{QStringLiteral("https://example.org/")}
-                                          << QStringLiteral("Другият пуснат файл не беше прочетен");
-}
-
-void FormsTest::severalFilesReadTheFirstAndSayHowManyWereNot() {
+// A web link dragged along with a page: the page is read as a page alone,
+// and the message says the link was not.
+void FormsTest::webLinkDroppedWithAPageIsSaidUnread() {
 #if !KORVENA_READER
     QSKIP("this build has no page reader");
 #endif
-    QFETCH(QStringList, others);
-    QFETCH(QString, said);
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("първа.html"));
     Write(first, kDroppedPage);
-    QList<QUrl> urls{QUrl::fromLocalFile(first)};
-    for (const QString& other : others) {
-        if (other.startsWith(QLatin1String("https:"))) {
-            urls.prepend(QUrl(other));
-            continue;
-        }
-        Write(dir.filePath(other), "<meta name=Author content=other>");
-        urls.append(QUrl::fromLocalFile(dir.filePath(other)));
-    }
     ShowInput();
     FillAll();
-    QVERIFY(DragOnto(Find<QWidget>(Form1, "Edit4"), *FileDrag(urls)));
+    QVERIFY(DragOnto(Find<QWidget>(Form1, "Edit4"),
+                     *FileDrag({QUrl(QStringLiteral("https://example.org/")),
+                                QUrl::fromLocalFile(first)})));
     QString message;
     PageMessage(Form1, message);
     if (QTest::currentTestFailed()) return;
-    QVERIFY2(message.contains(QStringLiteral("„първа.html“")) && message.contains(said),
+    QVERIFY2(message.contains(QStringLiteral("„първа.html“")) &&
+                 message.contains(QStringLiteral("Другият пуснат адрес не е файл")),
              qPrintable(message));
     QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Иван"));
 }
@@ -1828,6 +1808,110 @@ void FormsTest::ctrlSWithNoPageAsksWhichPage() {
                                        "<META name=\"Author\" content=\"Мария\">\n</head></html>\n"));
     QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->text(), QStringLiteral("стари,думи"));
     QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->text(), QStringLiteral("Мария"));
+#endif
+}
+
+// Three pages of one site, each written its own way: UTF-8 with LF, a
+// windows-1251 one with CR LF, and one the user may not write.
+static const QByteArray kSitePageA(
+    "<html><head>\n<meta charset=utf-8>\n<meta name=Author content='Иван'>\n"
+    "<meta name=keywords content='общи,думи'>\n<meta name=copyright content='© 2026'>\n"
+    "<meta name=revisit-after content='7 days'>\n<meta name=robots content=index>\n"
+    "</head><body>А</body></html>\n");
+static const QByteArray kSitePageB(
+    "<html><head>\r\n<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\r\n"
+    "<META NAME=\"Author\" CONTENT=\"\xCC\xE0\xF0\xE8\xFF\">\r\n"
+    "<META NAME=\"Keywords\" CONTENT=\"\xEE\xE1\xF9\xE8,\xE4\xF3\xEC\xE8\">\r\n"
+    "<meta content=\"\xA9 2026\" name=\"Copyright\">\r\n"
+    "<meta name=revisit-after content=\"7 days\">\r\n<meta name=robots content=noindex>\r\n"
+    "</head><body>\xC1</body></html>\r\n");
+static const QByteArray kSitePageC(
+    "<html><head>\n<meta charset=utf-8>\n<meta name=keywords content='общи,думи'>\n"
+    "<meta name=description content='Трета'>\n<meta name=copyright content='© 2026'>\n"
+    "<meta name=revisit-after content='14 days'>\n<meta name=robots content=index>\n"
+    "</head><body>В</body></html>\n");
+
+// Dropped on a field over a window the user had filled: every field shows
+// what the three pages state alike and "‹различни›" where they differ (an
+// unreadable file of the drop is named). Copyright changed and Ctrl+S: each
+// page gets only that element, in its own encoding and line ends; the
+// read-only one stays byte for byte and the message names it; the fields
+// then show what the pages state. Ctrl+Z still undoes the read.
+void FormsTest::threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach() {
+#if !KORVENA_READER || defined(Q_OS_WIN)
+    QSKIP("this build has no page reader, or no POSIX permissions");
+#else
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("а.html")), b = dir.filePath(QStringLiteral("б.html")),
+                  c = dir.filePath(QStringLiteral("в.html")), png = dir.filePath(QStringLiteral("снимка.png"));
+    Write(a, kSitePageA);
+    Write(b, kSitePageB);
+    Write(c, kSitePageC);
+    Write(png, QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    QVERIFY(QFile::setPermissions(c, QFile::ReadOwner | QFile::ReadGroup));
+    ShowInput();
+    FillAll();
+    const QStringList typed = Fields();
+    QVERIFY(DragOnto(Find<QWidget>(Form1, "Memo1"),
+                     *FileDrag({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(png),
+                                QUrl::fromLocalFile(c)})));
+    QString said;
+    PageMessage(Form1, said, QStringLiteral("PageMessage"));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Прочетени са 3 страници")) &&
+                 said.contains(QStringLiteral("„снимка.png“")) && said.contains(QStringLiteral("Author")),
+             qPrintable(said));
+    const QString differing = QStringLiteral("‹различни›");
+    // charset, keywords, description, days, robots, Cache-Control, Copyright, Author.
+    QCOMPARE(Fields(), (QStringList{"-1", "общи,думи", "", "0", "-1", "-1", "© 2026", ""}));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->placeholderText(), differing);
+    QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->placeholderText(), differing);
+    QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox2")->currentText(), differing);
+    QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox1")->currentText(), differing);
+    QCOMPARE(Find<plat::Label>(Form1, "Label13")->text(), differing);
+    QVERIFY(Find<plat::ComboBox>(Form1, "ComboBox3")->currentText() != differing);
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->placeholderText(), QString());
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit4")->placeholderText(), QString());
+    QVERIFY2(Find<QLineEdit>(Form1, "Edit1")->accessibleDescription().startsWith(differing),
+             qPrintable(Find<QLineEdit>(Form1, "Edit1")->accessibleDescription()));
+    QVERIFY(!Find<QLineEdit>(Form1, "Edit4")->accessibleDescription().contains(differing));
+
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("© 2027"));
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Записани са 2 страници от 3")) &&
+                 said.contains(QStringLiteral("Copyright")) && said.contains(QStringLiteral("„в.html“")) &&
+                 said.contains(QStringLiteral("само за четене")),
+             qPrintable(said));
+    QByteArray expectedA = kSitePageA;
+    expectedA.replace("<meta name=copyright content='© 2026'>", "<META name=\"Copyright\" content=\"© 2027\">");
+    QCOMPARE(ReadAll(a), expectedA);
+    QByteArray expectedB = kSitePageB;
+    expectedB.replace("<meta content=\"\xA9 2026\" name=\"Copyright\">",
+                      "<META name=\"Copyright\" content=\"\xA9 2027\">");
+    QCOMPARE(ReadAll(b), expectedB);
+    QCOMPARE(ReadAll(c), kSitePageC);
+    QCOMPARE(Entries(dir.path()), (QStringList{"а.html", "б.html", "в.html", "снимка.png"}));
+    // What the pages now state: the read-only one still says © 2026.
+    QCOMPARE(Fields(), (QStringList{"-1", "общи,думи", "", "0", "-1", "-1", "", ""}));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit4")->placeholderText(), differing);
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->placeholderText(), differing);
+
+    // Ctrl+Z: what the user had before the read, but for the Copyright they
+    // changed since; and no stand-in left.
+    ShowInput();
+    Find<QLineEdit>(Form1, "Edit3")->setFocus();
+    QTest::keyClick(Find<QLineEdit>(Form1, "Edit3"), Qt::Key_Z, Qt::ControlModifier);
+    QStringList expected = typed;
+    expected[6] = QString();
+    QCOMPARE(Fields(), expected);
+    for (const char* edit : {"Edit1", "Edit3", "Edit4"})
+        QCOMPARE(Find<QLineEdit>(Form1, edit)->placeholderText(), QString());
+    QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->placeholderText(), QString());
+    QCOMPARE(Find<plat::Label>(Form1, "Label13")->text(), QStringLiteral("21"));
+    QFile::setPermissions(c, QFile::ReadOwner | QFile::WriteOwner);
 #endif
 }
 
