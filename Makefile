@@ -56,6 +56,7 @@ bench:
 	python3 bench/ratio.py build/bench/bench/compose_bench
 	bash bench/huge_input.sh build/bench
 	bash bench/reader.sh build/bench
+	build/bench/bench/save_pages_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 	bash bench/startup.sh build/bench
 
 fuzz:

@@ -117,4 +117,30 @@ cmp -s "$work/page.html" "$work/expected.html" || fail "after Ctrl+S the page ho
 wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"
 
-echo "real window: 2 passed, 0 failed"
+# Open with on a selection: three pages in one window. The author typed
+# goes into each, in place of its own or beside its other lines; the
+# keywords, which differ among them and were left as shown, stay each
+# page's own; and every other byte stays, CR LF too.
+printf '<html><head>\n<meta name=author content=Ivan>\n<meta name=keywords content=a>\n</head></html>\n' >"$work/one.html"
+printf '<html><head>\n<meta name=keywords content=b>\n<META NAME=Author CONTENT="Petar">\n</head></html>\n' >"$work/two.html"
+printf '<html><head>\r\n<meta name=keywords content=a>\r\n</head></html>\r\n' >"$work/three.html"
+(cd "$work" && exec $launch "$exe" one.html two.html three.html) >"$work/log" 2>&1 &
+program=$!
+input=$(find_window "^$name\$" || true)
+[ -n "$input" ] || fail "input window did not appear with three pages"
+close_program_message "$name" "$input" || fail "no message after three pages were read"
+xdotool windowactivate --sync "$input"
+xdotool key ctrl+a
+xdotool type --delay 20 'Maria'
+xdotool key ctrl+s
+close_program_message "$name" "$input" || fail "no message after Ctrl+S over three pages"
+printf '<html><head>\n<META name="Author" content="Maria">\n<meta name=keywords content=a>\n</head></html>\n' >"$work/one.expected"
+printf '<html><head>\n<meta name=keywords content=b>\n<META name="Author" content="Maria">\n</head></html>\n' >"$work/two.expected"
+printf '<html><head>\r\n<meta name=keywords content=a>\r\n<META name="Author" content="Maria">\r\n</head></html>\r\n' >"$work/three.expected"
+for page in one two three; do
+  cmp -s "$work/$page.html" "$work/$page.expected" || fail "after Ctrl+S $page.html holds: $(cat -A "$work/$page.html")"
+done
+wmctrl -i -c "$input"
+wait_exit "$program" || fail "closing the input window did not end the program"
+
+echo "real window: 3 passed, 0 failed"
