@@ -269,6 +269,7 @@ class FormsTest : public QObject {
     void writeKeepsPermissionsAndLinks();
     void ctrlSWithNoPageAsksWhichPage();
     void threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach();
+    void ctrlOTakesSeveralPagesIntoOneWindow();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -1912,6 +1913,43 @@ void FormsTest::threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach() {
     QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->placeholderText(), QString());
     QCOMPARE(Find<plat::Label>(Form1, "Label13")->text(), QStringLiteral("21"));
     QFile::setPermissions(c, QFile::ReadOwner | QFile::WriteOwner);
+#endif
+}
+
+// Ctrl+O with two pages picked together: both are read into this window,
+// and a field where they agree is written into both.
+void FormsTest::ctrlOTakesSeveralPagesIntoOneWindow() {
+#if !KORVENA_READER || !QT_CONFIG(filedialog)
+    QSKIP("this build has no page reader, or asks the system for the files");
+#else
+    QTemporaryDir dir;
+    Write(dir.filePath(QStringLiteral("а.html")), kSitePageA);
+    Write(dir.filePath(QStringLiteral("в.html")), kSitePageC);
+    ShowInput();
+    QTest::keyClick(Form1, Qt::Key_O, Qt::ControlModifier);
+    QPointer<QFileDialog> box;
+    QTRY_VERIFY((box = Form1->findChild<QFileDialog*>(QStringLiteral("OpenPage"))) && box->isVisible());
+    box->setDirectory(dir.path());
+    auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(QStringLiteral("\"а.html\" \"в.html\""));
+    static_cast<QDialog*>(box.data())->accept();
+    QString said;
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Прочетени са 2 страници")), qPrintable(said));
+    QCOMPARE(Find<QLineEdit>(Form1, "Edit1")->placeholderText(), QStringLiteral("‹различни›"));
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit3"), QStringLiteral("нови"));
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Записани са 2 страници")), qPrintable(said));
+    for (const auto& [file, page] : {std::pair{"а.html", kSitePageA}, std::pair{"в.html", kSitePageC}}) {
+        QByteArray expected = page;
+        expected.replace("<meta name=keywords content='общи,думи'>", "<META name=\"keywords\" content=\"нови\">");
+        QCOMPARE(ReadAll(dir.filePath(QString::fromUtf8(file))), expected);
+    }
 #endif
 }
 
