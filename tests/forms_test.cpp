@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -1930,9 +1931,19 @@ void FormsTest::ctrlOTakesSeveralPagesIntoOneWindow() {
     QPointer<QFileDialog> box;
     QTRY_VERIFY((box = Form1->findChild<QFileDialog*>(QStringLiteral("OpenPage"))) && box->isVisible());
     box->setDirectory(dir.path());
-    auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    name->setText(QStringLiteral("\"а.html\" \"в.html\""));
+    // Picked as a user picks them: a click on one, a Ctrl+click on the other.
+    auto* list = box->findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(list != nullptr);
+    QModelIndex first, second;
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()) == 2, 30000);
+    for (int i = 0; i < 2; ++i) {
+        const QModelIndex index = list->model()->index(i, 0, list->rootIndex());
+        (index.data().toString() == QStringLiteral("а.html") ? first : second) = index;
+    }
+    QVERIFY(first.isValid() && second.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(second).center());
+    QCOMPARE(box->selectedFiles().size(), 2);
     static_cast<QDialog*>(box.data())->accept();
     QString said;
     PageMessage(Form1, said);
