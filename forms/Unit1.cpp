@@ -366,13 +366,15 @@ void TForm1::SetFields(const korvena::TTagRequest& r) {
 
 void TForm1::Image2Click() { emit TagsComposed(korvena::ComposeTags(Fields())); }
 
-// The days' number, or the stand-in while the pages differ in it and the
-// bar is where the read left it.
+// The days' number, or a dash while the pages differ in it and the bar is
+// where the read left it: "‹различни›" would run over the "дни" beside it,
+// so the bar's description says it to screen readers and the message in
+// words.
 void TForm1::TrackBar1Change() {
     for (std::size_t k = 0; k < korvena::kKinds.size(); ++k) {
         if (fields_[k] != ui->TrackBar1 || !differ_[k]) continue;
         if (ui->TrackBar1->value() == shown_.*korvena::kKinds[k].Number) {
-            ui->Label13->SetCaption(QStringLiteral("‹различни›"));
+            ui->Label13->SetCaption(QStringLiteral("–"));
             return;
         }
     }

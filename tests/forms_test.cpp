@@ -1870,7 +1870,8 @@ void FormsTest::threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach() {
     QCOMPARE(Find<plat::Memo>(Form1, "Memo1")->placeholderText(), differing);
     QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox2")->currentText(), differing);
     QCOMPARE(Find<plat::ComboBox>(Form1, "ComboBox1")->currentText(), differing);
-    QCOMPARE(Find<plat::Label>(Form1, "Label13")->text(), differing);
+    QCOMPARE(Find<plat::Label>(Form1, "Label13")->text(), QStringLiteral("–"));
+    QVERIFY(Find<plat::TrackBar>(Form1, "TrackBar1")->accessibleDescription().startsWith(differing));
     QVERIFY(Find<plat::ComboBox>(Form1, "ComboBox3")->currentText() != differing);
     QCOMPARE(Find<QLineEdit>(Form1, "Edit3")->placeholderText(), QString());
     QCOMPARE(Find<QLineEdit>(Form1, "Edit4")->placeholderText(), QString());
