@@ -31,7 +31,7 @@ TFileRead ReadPageAt(const QString& path) {
     return read;
 }
 
-TFilesRead ReadPagesAt(const QStringList& paths) {
+TFilesRead ReadPagesAt(const QStringList& paths, std::size_t limit) {
     TFilesRead out;
     std::size_t held = 0;
     QStringList seen;
@@ -43,9 +43,9 @@ TFilesRead ReadPagesAt(const QStringList& paths) {
         // The size before the read: a page that would take the pages held
         // past the limit is not read at all.
         const QFileInfo info(path);
-        if (info.isFile() && held + static_cast<std::size_t>(info.size()) > kPageLimit) {
+        if (info.isFile() && held + static_cast<std::size_t>(info.size()) > limit) {
             const std::string name = info.fileName().toStdString();
-            out.NotRead.push_back({name, BeyondLimitWhy(name)});
+            out.NotRead.push_back({name, BeyondLimitWhy(name, limit)});
             continue;
         }
         TFileRead read = ReadPageAt(path);

@@ -34,7 +34,7 @@ struct TOpenedPage {
 
 // Several pages read one after the other: those that read, in the order
 // named, and those that did not, with why. Together they hold no more than
-// kPageLimit bytes; the rest are left unread, each saying so.
+// `limit` bytes; the rest are left unread, each saying so.
 struct TFilesRead {
     std::vector<TOpenedPage> Pages;
     std::vector<TPageNotRead> NotRead;
@@ -54,7 +54,7 @@ struct TFileSaved {
 
 #if KORVENA_READER
 TFileRead ReadPageAt(const QString& path);
-TFilesRead ReadPagesAt(const QStringList& paths);
+TFilesRead ReadPagesAt(const QStringList& paths, std::size_t limit = kPageLimit);
 
 // The new bytes, checked by reading them back, then put in the page's
 // place. `fresh`: the page was not opened, so it is read first and written

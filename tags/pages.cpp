@@ -103,9 +103,11 @@ std::string LinksNotReadNote(int links) {
                      " пуснати адреса не са файлове на този компютър и не бяха прочетени.";
 }
 
-std::string BeyondLimitWhy(std::string_view name) {
+std::string BeyondLimitWhy(std::string_view name, std::size_t limit) {
+    const std::string held = limit >= (1u << 20) ? std::to_string(limit >> 20) + " MiB"
+                                                 : std::to_string(limit) + " байта";
     return Quoted(name) + " не е прочетена: с прочетените преди нея страниците биха надхвърлили " +
-           std::to_string(kPageLimit >> 20) + " MiB заедно.";
+           held + " заедно.";
 }
 
 std::string PagesReadAccount(std::size_t read, const TCommonFields& common,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tags/kinds.h"
+#include "tags/reader.h"
 #include "tags/tags.h"
 #include "tags/writer.h"
 
@@ -60,8 +61,8 @@ struct TPageNotRead {
 std::string LinksNotReadNote(int links);
 
 // Why a page of several was left unread: with the pages read before it,
-// it would hold more than the reader's limit.
-std::string BeyondLimitWhy(std::string_view name);
+// it would hold more than the reader's limit (`limit` bytes).
+std::string BeyondLimitWhy(std::string_view name, std::size_t limit = kPageLimit);
 
 // The message after several pages were read: how many, which fields differ
 // among them, and the pages that were not read.

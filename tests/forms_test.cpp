@@ -271,6 +271,8 @@ class FormsTest : public QObject {
     void ctrlSWithNoPageAsksWhichPage();
     void threePagesDroppedOnAFieldShowWhatTheyShareAndCtrlSWritesEach();
     void ctrlOTakesSeveralPagesIntoOneWindow();
+    void severalPagesHoldNoMoreThanTheLimitAndEachOnce();
+    void onePageOfSeveralChangedOnDiskAsksToReadAllAgain();
 
   private:
     // All eight fields, each with something of the user's in it.
@@ -1962,6 +1964,66 @@ void FormsTest::ctrlOTakesSeveralPagesIntoOneWindow() {
         expected.replace("<meta name=keywords content='общи,думи'>", "<META name=\"keywords\" content=\"нови\">");
         QCOMPARE(ReadAll(dir.filePath(QString::fromUtf8(file))), expected);
     }
+#endif
+}
+
+// The pages held together stay within the limit: the page that would pass
+// it is not read, and says so; a page named twice is read once.
+void FormsTest::severalPagesHoldNoMoreThanTheLimitAndEachOnce() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#else
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("а.html")), b = dir.filePath(QStringLiteral("б.html")),
+                  c = dir.filePath(QStringLiteral("в.html"));
+    Write(a, kSitePageA);
+    Write(b, kSitePageB);
+    Write(c, kSitePageC);
+    const std::size_t limit = std::size_t(kSitePageA.size() + kSitePageB.size());
+    const korvena::TFilesRead read = korvena::ReadPagesAt({a, b, a, c}, limit);
+    QCOMPARE(read.Pages.size(), std::size_t{2});
+    QCOMPARE(read.Pages[1].Path, b);
+    QCOMPARE(read.NotRead.size(), std::size_t{1});
+    const QString why = QString::fromStdString(read.NotRead[0].Why);
+    QVERIFY2(why.startsWith(QStringLiteral("„в.html“ не е прочетена")), qPrintable(why));
+#endif
+}
+
+// Of two pages, one changed on disk after the read: the other is written,
+// the changed one is left as it now is, and the message asks to read them
+// all again; Yes reads both.
+void FormsTest::onePageOfSeveralChangedOnDiskAsksToReadAllAgain() {
+#if !KORVENA_READER
+    QSKIP("this build has no page reader");
+#else
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("а.html")), c = dir.filePath(QStringLiteral("в.html"));
+    Write(a, kSitePageA);
+    Write(c, kSitePageC);
+    ShowInput();
+    Form1->OpenPages({a, c});
+    QString said;
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QByteArray onDisk = kSitePageC;
+    onDisk.replace("<body>В", "<body>Г");
+    Write(c, onDisk);
+    ShowInput();
+    Replace(Find<QLineEdit>(Form1, "Edit4"), QStringLiteral("© 2027"));
+    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    PageMessage(Form1, said, QStringLiteral("PageQuestion"), QMessageBox::Yes);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Записана е 1 страница от 2")) &&
+                 said.contains(QStringLiteral("„в.html“ се промени на диска")) &&
+                 said.endsWith(QStringLiteral("Да прочета ли всички страници отново?")),
+             qPrintable(said));
+    QByteArray expectedA = kSitePageA;
+    expectedA.replace("<meta name=copyright content='© 2026'>", "<META name=\"Copyright\" content=\"© 2027\">");
+    QCOMPARE(ReadAll(a), expectedA);
+    QCOMPARE(ReadAll(c), onDisk);
+    PageMessage(Form1, said);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(said.contains(QStringLiteral("Прочетени са 2 страници")), qPrintable(said));
 #endif
 }
 
