@@ -30,4 +30,10 @@ std::vector<std::string_view> SingleByteEncodings();
 // decode_iconv.cpp, decode_windows.cpp or decode_web.cpp.
 std::optional<std::string> PlatformDecode(std::string_view encoding, std::string_view bytes);
 
+// The platform's own encoder for the same three, beside PlatformDecode: the
+// UTF-8 text's bytes, iso-2022-jp back in ASCII at the end; nothing when a
+// character has no bytes there, or the platform no encoder (the web's
+// browsers have none, Windows' iso-2022-jp is left to references).
+std::optional<std::string> PlatformEncode(std::string_view encoding, std::string_view utf8);
+
 }  // namespace korvena

@@ -23,7 +23,8 @@ const char* IconvName(std::string_view encoding) {
 
 class TConverter {
   public:
-    explicit TConverter(const char* from) : Handle(iconv_open("UTF-8", from)) {}
+    explicit TConverter(const char* from, const char* to = "UTF-8")
+        : Handle(iconv_open(to, from)) {}
     ~TConverter() {
         if (Ok()) iconv_close(Handle);
     }
@@ -66,6 +67,33 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
         } else if (draining) {
             break;
         }
+    }
+    return out;
+}
+
+std::optional<std::string> PlatformEncode(std::string_view encoding, std::string_view utf8) {
+    const char* name = IconvName(encoding);
+    if (!name) return std::nullopt;
+    TConverter converter("UTF-8", name);
+    if (!converter.Ok()) return std::nullopt;
+
+    std::string out;
+    char buffer[4096];
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    for (;;) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        // With the text used up, one call more shifts back to ASCII.
+        const bool draining = inLeft == 0;
+        const std::size_t done = draining ? iconv(converter.Handle, nullptr, nullptr, &to, &toLeft)
+                                          : iconv(converter.Handle, &in, &inLeft, &to, &toLeft);
+        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (error == E2BIG) continue;
+        // No bytes for a character (EILSEQ), or a broken one (EINVAL).
+        if (error != 0) return std::nullopt;
+        if (draining) break;
     }
     return out;
 }

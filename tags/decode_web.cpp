@@ -48,4 +48,10 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
     return out;
 }
 
+// Browsers give a page no encoder but UTF-8's: what the writer puts into a
+// page in these encodings is ASCII and character references.
+std::optional<std::string> PlatformEncode(std::string_view, std::string_view) {
+    return std::nullopt;
+}
+
 }  // namespace korvena

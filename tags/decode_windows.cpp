@@ -73,4 +73,28 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
     return out;
 }
 
+// Code pages 932 and 949 with no best fit, so that a character they lack is
+// refused rather than written as a look-alike; 50220, absent from Wine,
+// is left to references.
+std::optional<std::string> PlatformEncode(std::string_view encoding, std::string_view utf8) {
+    const UINT page = CodePage(encoding);
+    if ((page != 932 && page != 949) || !IsValidCodePage(page)) return std::nullopt;
+    if (utf8.empty()) return std::string{};
+    const int size = static_cast<int>(utf8.size());
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (length <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
+    BOOL lacking = FALSE;
+    const int bytes = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                          0, nullptr, &lacking);
+    if (bytes <= 0 || lacking) return std::nullopt;
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.data(), bytes, nullptr,
+                        &lacking);
+    if (lacking) return std::nullopt;
+    return out;
+}
+
 }  // namespace korvena

@@ -95,6 +95,14 @@ std::uint32_t PointAt(std::string_view utf8, std::size_t& pos) {
     return point;
 }
 
+// The encodings only the platform decodes.
+bool IsMultiByte(std::string_view encoding) {
+    return encoding == "shift_jis" || encoding == "euc-kr" || encoding == "iso-2022-jp";
+}
+
+// Bytes that switch iso-2022-jp's state (SO, SI, ESC) even in its ASCII.
+bool IsShift(std::uint32_t c) { return c == 0x0E || c == 0x0F || c == 0x1B; }
+
 // The page's encoding both ways: text offsets to byte offsets, and text
 // into bytes.
 class TCodec {
@@ -103,8 +111,12 @@ class TCodec {
         : Utf8(encoding == "utf-8"),
           Utf16(encoding == "utf-16le" || encoding == "utf-16be"),
           BigEndian(encoding == "utf-16be"),
-          Unit(Utf16 ? 2 : 1) {
-        if (Utf8 || Utf16) return;
+          Multi(IsMultiByte(encoding)),
+          Jis(encoding == "iso-2022-jp"),
+          Encodes(Multi && PlatformEncode(encoding, {}).has_value()),
+          Unit(Utf16 ? 2 : 1),
+          Name(encoding) {
+        if (Utf8 || Utf16 || Multi) return;
         for (unsigned byte = 0x80; byte < 0x100; ++byte) {
             std::size_t replaced = 0;
             const auto text = Decode(encoding, std::string(1, static_cast<char>(byte)), replaced);
@@ -150,7 +162,9 @@ class TCodec {
         std::string out;
         out.reserve(utf8.size() * Unit);
         for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t from = pos;
             const std::uint32_t point = PointAt(utf8, pos);
+            if (Multi && (point < 0x80 && !(Jis && IsShift(point)))) Flush(out, references);
             if (Utf8) {
                 AppendUtf8(out, point);
             } else if (Utf16) {
@@ -160,8 +174,10 @@ class TCodec {
                 } else {
                     AppendUnit(out, point);
                 }
-            } else if (point < 0x80) {
+            } else if (point < 0x80 && !(Jis && IsShift(point))) {
                 out += static_cast<char>(point);
+            } else if (Multi) {
+                Run(out, utf8.substr(from, pos - from), references);
             } else if (const auto found = Byte.find(point); found != Byte.end()) {
                 out += found->second;
             } else {
@@ -169,13 +185,59 @@ class TCodec {
                 ++references;
             }
         }
+        Flush(out, references);
         return out;
     }
 
-    const bool Utf8, Utf16, BigEndian;
+    const bool Utf8, Utf16, BigEndian, Multi, Jis;
+    // The platform encodes a multi-byte page's characters; without it, all
+    // past ASCII are references.
+    const bool Encodes;
     const std::size_t Unit;
 
   private:
+    // A character past ASCII of a multi-byte page: held back in Pending
+    // while the platform's encoder has bytes for it that read back as it,
+    // so that a run of them is encoded whole (iso-2022-jp shifts once);
+    // else a reference.
+    void Run(std::string& out, std::string_view character, std::size_t& references) const {
+        if (Encodes) {
+            const std::optional<std::string> one = PlatformEncode(Name, character);
+            if (one && ReadsBack(*one, character)) {
+                Pending += character;
+                return;
+            }
+        }
+        Flush(out, references);
+        Reference(out, character, references);
+    }
+
+    void Flush(std::string& out, std::size_t& references) const {
+        if (Pending.empty()) return;
+        const std::optional<std::string> run = PlatformEncode(Name, Pending);
+        if (run && ReadsBack(*run, Pending)) {
+            out += *run;
+        } else {
+            for (std::size_t pos = 0; pos < Pending.size();) {
+                const std::size_t from = pos;
+                PointAt(Pending, pos);
+                Reference(out, std::string_view{Pending}.substr(from, pos - from), references);
+            }
+        }
+        Pending.clear();
+    }
+
+    bool ReadsBack(std::string_view bytes, std::string_view utf8) const {
+        std::size_t replaced = 0;
+        return Decode(Name, bytes, replaced) == utf8;
+    }
+
+    static void Reference(std::string& out, std::string_view character, std::size_t& references) {
+        std::size_t pos = 0;
+        out += "&#" + std::to_string(PointAt(character, pos)) + ";";
+        ++references;
+    }
+
     void AppendUnit(std::string& out, std::uint32_t unit) const {
         const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
         out += BigEndian ? high : low;
@@ -206,6 +268,100 @@ class TCodec {
 
     std::array<std::uint8_t, 128> Width{};
     std::unordered_map<std::uint32_t, char> Byte;
+    const std::string Name;
+    mutable std::string Pending;
+};
+
+// The tags' '<' and '>' in the bytes of a page in a multi-byte encoding,
+// which maps places in the text back to places in the bytes without a
+// decoder of our own: the places a write needs are all next to one. In
+// shift_jis and euc-kr those bytes are never part of a longer character; in
+// iso-2022-jp they are tags' only where the bytes are ASCII or JIS-Roman.
+struct TMarkup {
+    enum TSet { Ascii, Roman, Other };
+    std::vector<std::size_t> Opens, Closes;
+    // iso-2022-jp: where each escape sequence begins, and the set it chooses.
+    struct TShift {
+        std::size_t At;
+        TSet Set;
+    };
+    std::vector<TShift> Shifts;
+
+    explicit TMarkup(std::string_view body, bool jis) {
+        TSet set = Ascii;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (jis && c == '\x1B' && i + 2 < body.size()) {
+                const std::string_view escape = body.substr(i + 1, 2);
+                const std::optional<TSet> next =
+                    escape == "(B"                                       ? std::optional{Ascii}
+                    : escape == "(J"                                     ? std::optional{Roman}
+                    : escape == "(I" || escape == "$@" || escape == "$B" ? std::optional{Other}
+                                                                         : std::nullopt;
+                if (next) {
+                    set = *next;
+                    Shifts.push_back({i, set});
+                    i += 2;
+                }
+                continue;
+            }
+            if (set == Other) continue;
+            if (c == '<') Opens.push_back(i);
+            if (c == '>') Closes.push_back(i);
+        }
+    }
+
+    // The set in effect just before `at`: what bytes put there are read in.
+    TSet SetAt(std::size_t at) const {
+        const auto next = std::lower_bound(Shifts.begin(), Shifts.end(), at,
+                                           [](const TShift& s, std::size_t x) { return s.At < x; });
+        return next == Shifts.begin() ? Ascii : std::prev(next)->Set;
+    }
+
+    // Whether the bytes just before `at` are an escape sequence.
+    bool EscapeEndsAt(std::size_t at) const {
+        return std::any_of(Shifts.begin(), Shifts.end(),
+                           [&](const TShift& s) { return s.At + 3 == at; });
+    }
+    bool EscapeAt(std::size_t at) const {
+        return std::any_of(Shifts.begin(), Shifts.end(),
+                           [&](const TShift& s) { return s.At == at; });
+    }
+
+    // Whether `text`, the bytes as the platform decoded them, has as many of
+    // each as the bytes: else some broken sequence was read otherwise, and
+    // no place can be trusted.
+    bool Matches(std::string_view text) const {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) ==
+                   Opens.size() &&
+               static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) == Closes.size();
+    }
+
+    // Text offsets (sorted) to byte offsets: before the n-th '<' or just
+    // after the n-th '>', the start or the end; npos for any other place.
+    std::vector<std::size_t> ToBytes(std::string_view text, std::size_t size,
+                                     const std::vector<std::size_t>& offsets) const {
+        std::vector<std::size_t> out(offsets.size(), std::string::npos);
+        std::size_t opens = 0, closes = 0, at = 0;
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            const std::size_t offset = offsets[k];
+            for (; at < offset && at < text.size(); ++at) {
+                opens += text[at] == '<';
+                closes += text[at] == '>';
+            }
+            if (offset < text.size() && text[offset] == '<' && opens < Opens.size()) {
+                out[k] = Opens[opens];
+            } else if (offset > 0 && offset <= text.size() && text[offset - 1] == '>' &&
+                       closes > 0 && closes <= Closes.size()) {
+                out[k] = Closes[closes - 1] + 1;
+            } else if (offset == 0) {
+                out[k] = 0;
+            } else if (offset == text.size()) {
+                out[k] = size;
+            }
+        }
+        return out;
+    }
 };
 
 std::string LineEndOf(std::string_view body, const TCodec& codec) {
@@ -287,6 +443,27 @@ std::string Heading(std::string_view name) {
     return name.empty() ? std::string{} : Quoted(name) + ": ";
 }
 
+// Whether `out` decodes to the old page's text with each edit's in its
+// place: a lead byte left before a line taken out would take the next byte
+// as its second, say.
+bool ReadsAsSpliced(std::string_view encoding, std::string_view bytes,
+                    const std::vector<TPageEdit>& edits, std::string_view out) {
+    std::size_t replaced = 0;
+    const auto piece = [&](std::string_view piece) {
+        return Decode(encoding, piece, replaced).value_or("\xEF\xBF\xBD");
+    };
+    std::string expected;
+    std::size_t copied = 0;
+    for (const TPageEdit& edit : edits) {
+        expected += piece(bytes.substr(copied, edit.Begin - copied));
+        expected += piece(edit.Bytes);
+        copied = edit.End;
+    }
+    expected += piece(bytes.substr(copied));
+    const std::optional<std::string> actual = Decode(encoding, out, replaced);
+    return actual && *actual == expected;
+}
+
 TPageWriting Refused(std::string_view name, std::string message) {
     TPageWriting writing;
     writing.Message = Heading(name) + message + " Страницата не е записана.";
@@ -304,16 +481,29 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
                        "Страницата изглежда недописана: свършва насред таг или стойност, както "
                        "докато още се записва.");
     }
-    // Pages in the multi-byte encodings are decoded by the platform, which
-    // gives no way back from a place in the text to a place in the bytes.
+    // Of the encodings only the platform decodes, those a page made with
+    // Корвена may be in; the others are never written to.
     const std::vector<std::string_view> singleByte = SingleByteEncodings();
     if (page.Encoding != "utf-8" && page.Encoding != "utf-16le" && page.Encoding != "utf-16be" &&
+        !IsMultiByte(page.Encoding) &&
         std::find(singleByte.begin(), singleByte.end(), page.Encoding) == singleByte.end()) {
         return Refused(name, "Корвена не записва в страници с кодиране " + page.Encoding + ".");
     }
     const std::size_t start = MarkSize(bytes, page.Encoding);
     const std::string_view body = bytes.substr(start);
     const TCodec codec(page.Encoding);
+    // A multi-byte page's text, to find the places in its bytes by the tags.
+    std::string text;
+    std::optional<TMarkup> markup;
+    if (codec.Multi) {
+        std::size_t replaced = 0;
+        text = Decode(page.Encoding, body, replaced).value_or(std::string{});
+        markup.emplace(body, codec.Jis);
+        if (!markup->Matches(text)) {
+            return Refused(name, "Повредени знаци в страницата (" + page.Encoding +
+                                     ") пречат на Корвена да намери точно местата на таговете.");
+        }
+    }
     const std::string lineEnd = LineEndOf(body, codec);
 
     std::array<bool, Kinds> changed{};
@@ -344,18 +534,23 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     }
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    const std::vector<std::size_t> byteOffsets = codec.ToBytes(body, offsets, page.Replaced == 0);
+    const std::vector<std::size_t> byteOffsets =
+        markup ? markup->ToBytes(text, body.size(), offsets)
+               : codec.ToBytes(body, offsets, page.Replaced == 0);
     const auto toBytes = [&](std::size_t offset) {
         const auto at = std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin();
-        return start + byteOffsets[static_cast<std::size_t>(at)];
+        const std::size_t found = byteOffsets[static_cast<std::size_t>(at)];
+        return found == std::string::npos ? found : start + found;
     };
     std::vector<TPlaced> placed;  // document order, as the reader takes them
     for (const TMeta& meta : page.Metas) {
         const auto kind = KindOfMeta(meta);
         if (!kind) continue;
         const TSpan span{toBytes(meta.Begin), toBytes(meta.End)};
-        if (changed[*kind] && (span.End <= span.Begin || codec.At(bytes, span.Begin) != '<' ||
-                               codec.At(bytes, span.End - codec.Unit) != '>')) {
+        const bool lost = span.Begin == std::string::npos || span.End == std::string::npos;
+        if ((changed[*kind] || lost) &&
+            (lost || span.End <= span.Begin || codec.At(bytes, span.Begin) != '<' ||
+             codec.At(bytes, span.End - codec.Unit) != '>')) {
             return Refused(name, "Корвена не намира точно мястото на ред " +
                                      std::string{kKinds[*kind].Name} + " в страницата.");
         }
@@ -411,6 +606,11 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     if (!atHead.empty()) {
         // Not inside a line taken out at the same place.
         std::size_t at = toBytes(page.HeadAt);
+        if (at == std::string::npos) {
+            return Refused(name,
+                           "Корвена не намира точно мястото, където започва head на "
+                           "страницата, за да добави редовете там.");
+        }
         for (const TPageEdit& edit : edits) {
             if (edit.Bytes.empty() && edit.Begin < at && at < edit.End) at = edit.Begin;
         }
@@ -428,6 +628,22 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
         }
         grows += edits[i].Bytes.size();
     }
+    if (codec.Jis) {
+        // The new lines are ASCII at both ends: they fit only where the page
+        // is in ASCII. A line taken out between two escape sequences would
+        // leave them side by side, which browsers read as a broken character.
+        for (const TPageEdit& edit : edits) {
+            if (markup->SetAt(edit.Begin) != TMarkup::Ascii ||
+                markup->SetAt(edit.End) != TMarkup::Ascii ||
+                (edit.Bytes.empty() && markup->EscapeEndsAt(edit.Begin) &&
+                 markup->EscapeAt(edit.End))) {
+                return Refused(name,
+                               "Страницата в iso-2022-jp не е в ASCII там, където трябва да "
+                               "се промени (превключена е към JIS с ESC-последователност): "
+                               "Корвена пише в нея само между ASCII знаци.");
+            }
+        }
+    }
     std::string& out = writing.Bytes;
     out.reserve(bytes.size() + grows);
     std::size_t copied = 0;
@@ -436,6 +652,11 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
         copied = edit.End;
     }
     out.append(bytes.substr(copied));
+    if (codec.Multi && !edits.empty() && !ReadsAsSpliced(page.Encoding, bytes, edits, out)) {
+        return Refused(name, "Новите байтове не се четат в " + page.Encoding +
+                                 " като старата страница с новите редове: Корвена не намира "
+                                 "точно местата на таговете.");
+    }
 
     // The new bytes must be read in the encoding they are in, by their own
     // declaration where the page had one.
@@ -496,7 +717,15 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
                        : " Махнати са и " + std::to_string(writing.Duplicates) +
                              " повтарящи се реда от същите видове.";
     }
-    if (writing.References > 0) {
+    if (writing.References > 0 && codec.Multi && !codec.Encodes) {
+        // Written without the platform's encoder: every character past ASCII.
+        message += " " + std::to_string(writing.References) +
+                   (writing.References == 1 ? " знак извън ASCII е записан като числова препратка "
+                                              "(&#…;), която браузърите четат като същия знак."
+                                            : " знака извън ASCII са записани като числови "
+                                              "препратки (&#…;), които браузърите четат като "
+                                              "същите знаци.");
+    } else if (writing.References > 0) {
         message +=
             " " + std::to_string(writing.References) +
             (writing.References == 1 ? " знак, който кодирането " : " знака, които кодирането ") +

@@ -58,10 +58,68 @@ const std::map<char32_t, char>& UpperHalf(std::string_view encoding) {
     return bytes;
 }
 
+bool IsMultiByte(std::string_view encoding) {
+    return encoding == "shift_jis" || encoding == "euc-kr" || encoding == "iso-2022-jp";
+}
+
+// Whether this platform reads pages in `encoding` (Wine has no iso-2022-jp).
+bool Reads(std::string_view encoding) {
+    std::size_t replaced = 0;
+    return korvena::Decode(encoding, "", replaced).has_value();
+}
+
+// Code point -> two bytes of a multi-byte encoding (for iso-2022-jp, of
+// JIS X 0208), by the reader's own decoder, pair by pair.
+const std::map<char32_t, std::string>& DoubleBytes(std::string_view encoding) {
+    static std::map<std::string, std::map<char32_t, std::string>, std::less<>> tables;
+    auto table = tables.find(encoding);
+    if (table != tables.end()) return table->second;
+    std::map<char32_t, std::string>& bytes = tables[std::string{encoding}];
+    const bool jis = encoding == "iso-2022-jp";
+    for (int lead = jis ? 0x21 : 0x81; lead <= (jis ? 0x7E : 0xFE); ++lead) {
+        for (int trail = jis ? 0x21 : 0x40; trail <= (jis ? 0x7E : 0xFE); ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            std::size_t replaced = 0;
+            const auto text = korvena::Decode(encoding, jis ? "\x1B$B" + pair : pair, replaced);
+            const std::u32string one = Points(text.value_or(""));
+            if (one.size() == 1 && one[0] != 0xFFFD) bytes.emplace(one[0], pair);
+        }
+    }
+    return bytes;
+}
+
+// UTF-8 text in a multi-byte encoding; iso-2022-jp back in ASCII at the end.
+std::string EncodedMulti(std::string_view utf8, std::string_view encoding) {
+    const bool jis = encoding == "iso-2022-jp";
+    std::string out;
+    bool shifted = false;
+    for (const char32_t c : Points(utf8)) {
+        if (c < 0x80) {
+            if (shifted) out += "\x1B(B";
+            shifted = false;
+            out += static_cast<char>(c);
+            continue;
+        }
+        const auto& table = DoubleBytes(encoding);
+        const auto found = table.find(c);
+        if (found == table.end()) {
+            ADD_FAILURE() << "no " << encoding << " bytes for U+" << std::hex
+                          << static_cast<unsigned>(c);
+            continue;
+        }
+        if (jis && !shifted) out += "\x1B$B";
+        shifted = jis;
+        out += found->second;
+    }
+    if (shifted) out += "\x1B(B";
+    return out;
+}
+
 // UTF-8 text as a page in `encoding` holds it; the single-byte encodings
 // by the reader's own tables (the pages here use only characters they have).
 std::string Encoded(std::string_view utf8, std::string_view encoding) {
     if (encoding == "utf-8") return std::string{utf8};
+    if (IsMultiByte(encoding)) return EncodedMulti(utf8, encoding);
     std::string out;
     for (const char32_t c : Points(utf8)) {
         if (encoding == "utf-16le" || encoding == "utf-16be") {
@@ -198,7 +256,8 @@ class TGenerator {
                                                    "&", "&copy;", "—", "😀",  "Ł", "x y", ";", "ж"};
         static const std::vector<std::string> narrow{"a", "Б", " ", "\"", "'", "<",
                                                      ">", "=", "&", "ж",  "z"};
-        const auto& pieces = cyrillicOnly ? narrow : wide;
+        std::vector<std::string> pieces = cyrillicOnly ? narrow : wide;
+        if (!Native.empty()) pieces.push_back(Native);
         std::string out;
         const int length = least + Below(7);
         for (int i = 0; i < length; ++i) {
@@ -281,11 +340,20 @@ class TGenerator {
 
     TGenerated Page() {
         TGenerated page;
-        static const char* const encodings[] = {"utf-8",        "utf-8",   "windows-1251",
-                                                "windows-1251", "koi8-r",  "iso-8859-5",
-                                                "utf-16le",     "utf-16be"};
-        page.Encoding = encodings[Below(8)];
+        static const std::vector<std::string> encodings = [] {
+            std::vector<std::string> all{"utf-8",     "utf-8",      "windows-1251", "windows-1251",
+                                         "koi8-r",    "iso-8859-5", "utf-16le",     "utf-16be",
+                                         "shift_jis", "euc-kr",     "iso-2022-jp"};
+            std::erase_if(all, [](const std::string& e) { return !Reads(e); });
+            return all;
+        }();
+        page.Encoding =
+            encodings[static_cast<std::size_t>(Below(static_cast<int>(encodings.size())))];
         const bool utf16 = page.Encoding.starts_with("utf-16");
+        // Pages in the multi-byte encodings hold their own script too.
+        Native = page.Encoding == "euc-kr"    ? "한국"
+                 : IsMultiByte(page.Encoding) ? (Chance(2) ? "日本" : "テスト")
+                                              : "";
         page.Mark = utf16 || (page.Encoding == "utf-8" && Chance(2));
         const bool cyrillicOnly = !utf16 && page.Encoding != "utf-8";
         Eol = Chance(2) ? "\r\n" : "\n";
@@ -371,6 +439,7 @@ class TGenerator {
     }
 
     std::string Eol = "\n";
+    std::string Native;
 
   private:
     std::mt19937 Random;
@@ -499,6 +568,7 @@ class ByHand : public testing::TestWithParam<HandCase> {};
 
 TEST_P(ByHand, WritesOnlyWhatChanged) {
     const HandCase& c = GetParam();
+    if (!Reads(c.encoding)) GTEST_SKIP() << "this platform reads no " << c.encoding;
     const std::string bytes = MarkOf(c.encoding) + Encoded(c.page, c.encoding);
     const TPageReading r = ReadPage(bytes);
     TTagRequest read = r.Read ? r.Request : TTagRequest{};
@@ -680,6 +750,57 @@ INSTANTIATE_TEST_SUITE_P(
                      "-->\n<html><head><title>Т</title></head></html>",
                  [](TTagRequest&, TTagRequest& r) { r.CharsetIndex = 0; }, "първите 1024 байта",
                  true},
+        // Pages in the multi-byte encodings a page made with Корвена may be
+        // in: the encoding's own bytes where it has them, else references.
+        HandCase{"ShiftJisPageInItsOwnBytes", "shift_jis",
+                 kTop +
+                     "<meta charset=shift_jis>\n<title>日本語のページ</title>\n"
+                     "<meta name=author content=山田>\n<meta name=viewport content=\"width=1\">\n" +
+                     kEnd,
+                 [](TTagRequest&, TTagRequest& r) {
+                     r.AuthorText = "Мария 日本 😀";
+                     r.CopyrightText = "© テスト";
+                 },
+                 kTop +
+                     "<meta charset=shift_jis>\n<title>日本語のページ</title>\n"
+                     "<META name=\"Author\" content=\"Мария 日本 &#128512;\">\n"
+                     "<META name=\"Copyright\" content=\"&#169; テスト\">\n"
+                     "<meta name=viewport content=\"width=1\">\n" +
+                     kEnd},
+        HandCase{"EucKrPageInItsOwnBytes", "euc-kr",
+                 kTop +
+                     "<meta http-equiv=Content-Type content=\"text/html; charset=euc-kr\">\n"
+                     "<title>한국어</title>\n<meta name=author content=김>\n"
+                     "  <meta name=copyright content=old>\n" +
+                     kEnd,
+                 [](TTagRequest&, TTagRequest& r) {
+                     r.AuthorText = "이순신 Иван 😀";
+                     r.CopyrightText.clear();
+                 },
+                 kTop +
+                     "<meta http-equiv=Content-Type content=\"text/html; charset=euc-kr\">\n"
+                     "<title>한국어</title>\n<META name=\"Author\" content=\"이순신 Иван "
+                     "&#128512;\">\n" +
+                     kEnd},
+        // iso-2022-jp: the Japanese around the lines stays in its shifts.
+        HandCase{"Iso2022JpPageAroundItsShifts", "iso-2022-jp",
+                 kTop +
+                     "<meta charset=iso-2022-jp>\n<title>日本語</title>\n<meta name=author "
+                     "content=山田><meta name=keywords content=\"日本\">\n" +
+                     kEnd,
+                 [](TTagRequest&, TTagRequest& r) {
+                     r.AuthorText = "Yamada 😀";
+                     r.KeywordsText.clear();
+                 },
+                 kTop +
+                     "<meta charset=iso-2022-jp>\n<title>日本語</title>\n<META name=\"Author\" "
+                     "content=\"Yamada &#128512;\">\n" +
+                     kEnd},
+        // Refused where a line would go between two shifts of iso-2022-jp.
+        HandCase{"Iso2022JpLineBetweenShifts", "iso-2022-jp",
+                 kTop + "<meta charset=iso-2022-jp>\n</head><body>日本<meta name=author "
+                        "content=A>日本</body></html>\n",
+                 [](TTagRequest&, TTagRequest& r) { r.AuthorText.clear(); }, "не е в ASCII", true},
         HandCase{"PageStillBeingWritten", "utf-8", kTop + "<meta name=author content=A>\n<meta na",
                  [](TTagRequest&, TTagRequest& r) { r.AuthorText = "B"; }, "недописана", true}),
     [](const auto& info) { return std::string{info.param.name}; });
@@ -725,18 +846,41 @@ TEST(ByHand, TheAccountSaysWhatChanged) {
 
 }  // namespace
 
-// A page in an encoding that only the platform decodes is refused whole,
-// not written at a guessed place.
-TEST(ByHand, APageInAMultiByteEncodingIsRefused) {
-    const std::string page =
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">\n"
-        "<meta name=\"Author\" content=\"\x8e\x52\x93\x63\">\n";
-    const korvena::TPageReading reading = korvena::ReadPage(page);
-    ASSERT_TRUE(reading.Read) << reading.Message;
-    TTagRequest now = reading.Request;
-    now.AuthorText = "Мария";
-    const korvena::TPageWriting w = korvena::WritePage(page, reading.Request, now, "яп.html");
-    EXPECT_FALSE(w.Written);
-    EXPECT_TRUE(w.Bytes.empty());
-    EXPECT_NE(w.Message.find("кодиране shift_jis"), std::string::npos) << w.Message;
+// The multi-byte encodings Корвена never writes a page in are refused
+// whole, as the reader refuses them; so is an iso-2022-jp page whose head
+// is in JIS-Roman (ESC ( J), where an ASCII line would read otherwise, and
+// a shift_jis page where a line taken out would join a broken lead byte to
+// the next one ("\x82a" reads as "Ｂ").
+TEST(ByHand, PagesInOtherMultiByteEncodingsAreRefused) {
+    struct Case {
+        const char* encoding;
+        std::string page;
+        const char* author;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"big5", "<meta charset=big5>\n<meta name=author content=\"\xA4\xA4\">\n", "Мария",
+         "кодиране big5"},
+        {"gbk", "<meta charset=gbk>\n<meta name=author content=\"\xD6\xD0\">\n", "Мария",
+         "кодиране gbk"},
+        {"euc-jp", "<meta charset=euc-jp>\n<meta name=author content=\"\xC6\xFC\">\n", "Мария",
+         "кодиране euc-jp"},
+        {"iso-2022-jp",
+         "<meta charset=iso-2022-jp>\x1B(J<html><head>\n<title>t</title>\n</head></html>\n",
+         "Мария", "не е в ASCII"},
+        {"shift_jis", "<meta charset=shift_jis>\n<p>\x82<meta name=author content=A>a</p>\n", "",
+         "не се четат"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        if (std::string_view{c.encoding} == "iso-2022-jp" && !Reads(c.encoding)) continue;
+        const TPageReading reading = ReadPage(c.page);
+        TTagRequest now = reading.Request;
+        now.AuthorText = c.author;
+        const TPageWriting w = WritePage(c.page, reading.Request, now, "яп.html");
+        EXPECT_FALSE(w.Written);
+        EXPECT_TRUE(w.Bytes.empty());
+        EXPECT_NE(w.Message.find(c.why), std::string::npos) << w.Message;
+        EXPECT_NE(w.Message.find("Страницата не е записана"), std::string::npos) << w.Message;
+    }
 }
