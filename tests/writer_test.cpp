@@ -352,7 +352,7 @@ class TGenerator {
         const bool utf16 = page.Encoding.starts_with("utf-16");
         // Pages in the multi-byte encodings hold their own script too.
         Native = page.Encoding == "euc-kr"    ? "한국"
-                 : IsMultiByte(page.Encoding) ? (Chance(2) ? "日本" : "テスト")
+                 : IsMultiByte(page.Encoding) ? (Chance(2) ? "日本" : "ページ")
                                               : "";
         page.Mark = utf16 || (page.Encoding == "utf-8" && Chance(2));
         const bool cyrillicOnly = !utf16 && page.Encoding != "utf-8";
@@ -782,20 +782,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "<title>한국어</title>\n<META name=\"Author\" content=\"이순신 Иван "
                      "&#128512;\">\n" +
                      kEnd},
-        // iso-2022-jp: the Japanese around the lines stays in its shifts.
-        HandCase{"Iso2022JpPageAroundItsShifts", "iso-2022-jp",
-                 kTop +
-                     "<meta charset=iso-2022-jp>\n<title>日本語</title>\n<meta name=author "
-                     "content=山田><meta name=keywords content=\"日本\">\n" +
-                     kEnd,
-                 [](TTagRequest&, TTagRequest& r) {
-                     r.AuthorText = "Yamada 😀";
-                     r.KeywordsText.clear();
-                 },
-                 kTop +
-                     "<meta charset=iso-2022-jp>\n<title>日本語</title>\n<META name=\"Author\" "
-                     "content=\"Yamada &#128512;\">\n" +
-                     kEnd},
+        // iso-2022-jp: the Japanese around the lines stays in its shifts,
+        // the '<' inside its two-byte "ー" (0x21 0x3C) no tag's.
+        HandCase{
+            "Iso2022JpPageAroundItsShifts", "iso-2022-jp",
+            kTop +
+                "<meta charset=iso-2022-jp>\n<title>日本語のページ</title>\n<meta "
+                "name=author content=山田><meta name=keywords content=\"ページ\">\n" +
+                kEnd,
+            [](TTagRequest&, TTagRequest& r) {
+                r.AuthorText = "Yamada 😀";
+                r.KeywordsText.clear();
+            },
+            kTop +
+                "<meta charset=iso-2022-jp>\n<title>日本語のページ</title>\n<META name=\"Author\" "
+                "content=\"Yamada &#128512;\">\n" +
+                kEnd},
         // Refused where a line would go between two shifts of iso-2022-jp.
         HandCase{"Iso2022JpLineBetweenShifts", "iso-2022-jp",
                  kTop + "<meta charset=iso-2022-jp>\n</head><body>日本<meta name=author "
