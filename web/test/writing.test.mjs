@@ -61,12 +61,26 @@ const retype = async (page, id, text) => {
   await page.$eval(`#${id}`, (e) => { e.select(); });
   await sendText(page, text);
 };
-// Every META as the browser's own parser reads these bytes.
-const browserMetas = (page, bytes) => page.evaluate((data) => {
-  const text = new TextDecoder().decode(new Uint8Array(data));
+// Every META as the browser's own parser reads these bytes (in `label`).
+const browserMetas = (page, bytes, label = 'utf-8') => page.evaluate(([data, encoding]) => {
+  const text = new TextDecoder(encoding).decode(new Uint8Array(data));
   return [...new DOMParser().parseFromString(text, 'text/html').querySelectorAll('meta')]
     .map((m) => [...m.attributes].map((a) => `${a.name.toLowerCase()}=${a.value}`).sort().join(' '));
-}, [...bytes]);
+}, [[...bytes], label]);
+const dropFile = (page, bytes, name) => page.evaluate(([data, fileName]) => {
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([new Uint8Array(data)], fileName, { type: 'text/html' }));
+  for (const type of ['dragenter', 'dragover', 'drop']) {
+    document.getElementById('Form1').dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }
+}, [[...bytes], name]);
+const downloaded = async (name) => {
+  const file = path.join(downloads, name);
+  // Firefox writes beside the name until the download is whole.
+  await until(null, 'the new page is downloaded', () => existsSync(file)
+    && !readdirSync(downloads).some((f) => f.endsWith('.part')) && readFileSync(file).length > 0);
+  return readFileSync(file);
+};
 
 test('with no page opened, Ctrl+S says how to open one; a page dropped is downloaded changed, in its own encoding', async () => {
   const page = await openPage(browser, server.url);
@@ -97,6 +111,33 @@ test('with no page opened, Ctrl+S says how to open one; a page dropped is downlo
   assert.deepEqual(readFileSync(file), Buffer.concat([
     old.subarray(0, old.indexOf('<meta name=author')), cp1251('<META name="Author" content="Иван &#321;уков">'),
     old.subarray(old.indexOf('\n</head>'))]));
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// A page in shift_jis, as Корвена composes one: the browser has no encoder
+// for it, so the new line is ASCII with references, which the browser's own
+// parser reads back as the Japanese and Bulgarian typed.
+test('a shift_jis page dropped is downloaded with its author changed, every other byte as it was', async () => {
+  const page = await openPage(browser, server.url);
+  const nihongo = Buffer.from([0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA]);
+  const yamada = Buffer.from([0x8E, 0x52, 0x93, 0x63]);
+  const head = Buffer.concat([Buffer.from('<html><head>\r\n<meta charset=shift_jis>\r\n<title>'), nihongo,
+    Buffer.from('</title>\r\n<meta name=viewport content="width=device-width">\r\n')]);
+  const tail = Buffer.concat([Buffer.from('\r\n<meta property="og:title" content="'), nihongo,
+    Buffer.from('">\r\n</head><body>'), nihongo, Buffer.from('</body></html>\r\n')]);
+  const old = Buffer.concat([head, Buffer.from('<meta name=author content='), yamada, Buffer.from('>'), tail]);
+  await dropFile(page, old, 'яп.html');
+  assert.match(await outcome(page, 'read'), /кодиране shift_jis/);
+  assert.equal(await page.$eval('#Edit1', (e) => e.value), '山田');
+  await retype(page, 'Edit1', 'Мария 山田');
+  await page.click('#save-link');
+  assert.match(await outcome(page, 'saved', 'unsaved'), /променен ред Author.*7 знака извън ASCII.*се изтегля като „яп\.html“/);
+  const written = await downloaded('яп.html');
+  assert.deepEqual(written, Buffer.concat([head,
+    Buffer.from('<META name="Author" content="&#1052;&#1072;&#1088;&#1080;&#1103; &#23665;&#30000;">'), tail]));
+  const [was, is] = [await browserMetas(page, old, 'shift_jis'), await browserMetas(page, written, 'shift_jis')];
+  assert.deepEqual(is, was.map((m) => (m === 'content=山田 name=author' ? 'content=Мария 山田 name=Author' : m)));
   assert.deepEqual(page.problems, []);
   await page.close();
 });
