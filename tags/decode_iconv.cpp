@@ -34,6 +34,24 @@ class TConverter {
     iconv_t Handle;
 };
 
+// Whether the character at `in` reads from a fresh start, after iconv said
+// a sequence was broken: glibc's CP949 says so of some pairs it leaves
+// unmapped (A2 E8) only once it has stepped over them, and stepping one
+// byte more would take the next character's first.
+bool SteppedOver(const char* name, const char* in, std::size_t left) {
+    TConverter probe(name);
+    if (!probe.Ok()) return false;
+    char copy[2] = {in[0], left > 1 ? in[1] : '\0'};
+    char* from = copy;
+    std::size_t fromLeft = left > 1 ? 2 : 1;
+    char buffer[16];
+    char* to = buffer;
+    std::size_t toLeft = sizeof buffer;
+    const bool failed =
+        iconv(probe.Handle, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1);
+    return !(failed && errno == EILSEQ && from == copy);
+}
+
 }  // namespace
 
 std::optional<std::string> PlatformDecode(std::string_view encoding, std::string_view bytes) {
@@ -42,6 +60,7 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
     TConverter converter(name);
     if (!converter.Ok()) return std::nullopt;
 
+    const bool stateless = encoding != "iso-2022-jp";
     std::string out;
     char buffer[4096];
     char* in = const_cast<char*>(bytes.data());
@@ -57,9 +76,10 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
         out.append(buffer, static_cast<std::size_t>(to - buffer));
         if (error == E2BIG) continue;
         if (error == EILSEQ) {
-            // A broken sequence: one U+FFFD, and on from the next byte.
+            // A broken sequence: one U+FFFD, and on from the next byte,
+            // unless iconv has stepped over it already.
             out += "\xEF\xBF\xBD";
-            ++in, --inLeft;
+            if (inLeft > 0 && !(stateless && SteppedOver(name, in, inLeft))) ++in, --inLeft;
         } else if (error == EINVAL) {
             // Cut short at the end.
             out += "\xEF\xBF\xBD";
