@@ -89,6 +89,14 @@ std::string Windows1251(const std::string& utf8) {
     return out.replace(at, 13, "charset=windows-1251");
 }
 
+// The page in shift_jis, by the platform's encoder (its Cyrillic is in
+// shift_jis too).
+std::string ShiftJis(const std::string& utf8) {
+    std::string out = korvena::PlatformEncode("shift_jis", utf8).value_or(std::string{});
+    const std::size_t at = out.find("charset=utf-8");
+    return at == std::string::npos ? out : out.replace(at, 13, "charset=shift_jis");
+}
+
 void BM_CopyPage(benchmark::State& state) {
     const std::string bytes = MakePage(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -101,7 +109,8 @@ void BM_CopyPage(benchmark::State& state) {
 // The author changed, a copyright added: one element rewritten, one line in.
 void BM_WritePage(benchmark::State& state) {
     std::string bytes = MakePage(static_cast<std::size_t>(state.range(0)));
-    if (state.range(1) != 0) bytes = Windows1251(bytes);
+    if (state.range(1) == 1) bytes = Windows1251(bytes);
+    if (state.range(1) == 2) bytes = ShiftJis(bytes);
     const korvena::TPageReading reading = korvena::ReadPage(bytes);
     korvena::TTagRequest now = reading.Request;
     now.AuthorText = "Мария Иванова";
@@ -148,7 +157,12 @@ BENCHMARK(BM_ReadPage)
     ->Args({15 * kMiB, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPage)->Arg(kMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePage)->Args({kMiB, 0})->Args({kMiB, 1})->Unit(benchmark::kMillisecond);
+// The second number: 0 UTF-8, 1 windows-1251, 2 shift_jis.
+BENCHMARK(BM_WritePage)
+    ->Args({kMiB, 0})
+    ->Args({kMiB, 1})
+    ->Args({kMiB, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -180,13 +180,12 @@ TEST(Decoding, SaysHowManyCharactersWereBroken) {
 }
 
 // A pair glibc's CP949 leaves unmapped and steps over before it says so
-// (browsers map it): at most one broken character, and the one after it
+// (browsers map it, Wine's 949 reads it otherwise): what comes after it is
 // read whole, in the middle of a page or at its very end.
 TEST(Decoding, ReadsOnAfterAnUnmappedEucKrPair) {
     const TPageReading r = ReadPage(AuthorPage("<meta charset=euc-kr>", "\xA2\xE8 \xC7\xD1"));
     ASSERT_TRUE(r.Read) << r.Message;
     EXPECT_TRUE(r.Request.AuthorText.ends_with(" 한")) << r.Request.AuthorText;
-    EXPECT_LE(r.Request.AuthorText.size(), std::string_view{"\xEF\xBF\xBD 한"}.size());
     EXPECT_TRUE(ReadPage("<meta charset=euc-kr><meta name=author content=x>\xA2\xE8").Read);
 }
 
