@@ -106,6 +106,17 @@ void BM_CopyPage(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The read a shift_jis page's write is held against.
+void BM_ReadShiftJis(benchmark::State& state) {
+    const std::string bytes = ShiftJis(MakePage(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        korvena::TPageReading reading = korvena::ReadPage(bytes);
+        if (!reading.Read) state.SkipWithError(reading.Message.c_str());
+        benchmark::DoNotOptimize(reading);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+}
+
 // The author changed, a copyright added: one element rewritten, one line in.
 void BM_WritePage(benchmark::State& state) {
     std::string bytes = MakePage(static_cast<std::size_t>(state.range(0)));
@@ -157,6 +168,7 @@ BENCHMARK(BM_ReadPage)
     ->Args({15 * kMiB, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPage)->Arg(kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShiftJis)->Arg(kMiB)->Unit(benchmark::kMillisecond);
 // The second number: 0 UTF-8, 1 windows-1251, 2 shift_jis.
 BENCHMARK(BM_WritePage)
     ->Args({kMiB, 0})

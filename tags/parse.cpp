@@ -111,7 +111,8 @@ void FindHead(const GumboOutput* output, TPageMetas& page) {
 
 // The text of `body` read in page.Encoding, held while its parse lives.
 struct TReading {
-    std::string Text;
+    std::string Text;  // and the probe, past ProbeAt
+    std::size_t ProbeAt = 0;
     std::unique_ptr<TParsed> Parsed;
 };
 
@@ -130,7 +131,7 @@ bool ParsePage(TPageMetas& page, std::string_view body, TReading& reading) {
         page.Refusal = "Файлът съдържа нулеви байтове (NUL): не е текстова HTML страница.";
         return false;
     }
-    const std::size_t probeAt = text.size();
+    const std::size_t probeAt = reading.ProbeAt = text.size();
     text += kEndProbe;
     reading.Parsed = std::make_unique<TParsed>(text);
     page.CutShort = !EndsBetweenTags(reading.Parsed->Output->document, probeAt);
@@ -161,7 +162,7 @@ struct TGiveBackOnReturn {
 
 }  // namespace
 
-TPageMetas ReadMetas(std::string_view bytes) {
+TPageMetas ReadMetas(std::string_view bytes, std::string* text) {
     // First, so that it runs last: after the text and the tree are freed.
     const TGiveBackOnReturn giveBack;
     TPageMetas page;
@@ -222,6 +223,11 @@ TPageMetas ReadMetas(std::string_view bytes) {
                 break;
             }
         }
+    }
+    if (text != nullptr) {
+        reading.Parsed.reset();
+        *text = std::move(reading.Text);
+        text->resize(reading.ProbeAt);
     }
     return page;
 }

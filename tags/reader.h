@@ -76,7 +76,8 @@ struct TPageMetas {
     bool HeadTagged = false;
 };
 
-TPageMetas ReadMetas(std::string_view bytes);
+// `text`, when given, gets the bytes as decoded (the offsets are into it).
+TPageMetas ReadMetas(std::string_view bytes, std::string* text = nullptr);
 
 // The kind (an index into kKinds) a META line is of, if any: a charset or
 // an http-equiv one first, as a browser takes http-equiv over name.

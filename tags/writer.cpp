@@ -443,25 +443,43 @@ std::string Heading(std::string_view name) {
     return name.empty() ? std::string{} : Quoted(name) + ": ";
 }
 
-// Whether `out` decodes to the old page's text with each edit's in its
-// place: a lead byte left before a line taken out would take the next byte
-// as its second, say.
+// Whether the new bytes decode to the old page's text with each edit's in
+// its place: a lead byte left before a line taken out would take the next
+// byte as its second, say. In shift_jis and euc-kr a byte below 0x40 is
+// never a second byte, so the text around each edit, from one such byte to
+// the next, is enough; iso-2022-jp, whose shifts reach far, is decoded whole.
 bool ReadsAsSpliced(std::string_view encoding, std::string_view bytes,
-                    const std::vector<TPageEdit>& edits, std::string_view out) {
+                    const std::vector<TPageEdit>& edits) {
+    const bool stateless = encoding != "iso-2022-jp";
+    const auto startsCharacter = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]) < 0x40;
+    };
     std::size_t replaced = 0;
-    const auto piece = [&](std::string_view piece) {
+    const auto decoded = [&](std::string_view piece) {
         return Decode(encoding, piece, replaced).value_or("\xEF\xBF\xBD");
     };
-    std::string expected;
-    std::size_t copied = 0;
-    for (const TPageEdit& edit : edits) {
-        expected += piece(bytes.substr(copied, edit.Begin - copied));
-        expected += piece(edit.Bytes);
-        copied = edit.End;
+    for (std::size_t i = 0; i < edits.size();) {
+        std::size_t from = stateless ? edits[i].Begin : 0;
+        while (stateless && from > 0 && !startsCharacter(from - 1)) --from;
+        std::string expected, spliced;
+        std::size_t copied = from, to = 0;
+        for (;;) {
+            const TPageEdit& edit = edits[i++];
+            const std::string_view before = bytes.substr(copied, edit.Begin - copied);
+            expected += decoded(before) + decoded(edit.Bytes);
+            spliced.append(before).append(edit.Bytes);
+            copied = edit.End;
+            to = stateless ? edit.End : bytes.size();
+            while (to < bytes.size() && !startsCharacter(to)) ++to;
+            // Edits whose stretches meet are decoded together.
+            if (i == edits.size() || edits[i].Begin > to) break;
+        }
+        const std::string_view after = bytes.substr(copied, to - copied);
+        expected += decoded(after);
+        spliced.append(after);
+        if (Decode(encoding, spliced, replaced) != expected) return false;
     }
-    expected += piece(bytes.substr(copied));
-    const std::optional<std::string> actual = Decode(encoding, out, replaced);
-    return actual && *actual == expected;
+    return true;
 }
 
 TPageWriting Refused(std::string_view name, std::string message) {
@@ -474,7 +492,8 @@ TPageWriting Refused(std::string_view name, std::string message) {
 
 TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TTagRequest& now,
                        std::string_view name) {
-    const TPageMetas page = ReadMetas(bytes);
+    std::string text;  // a multi-byte page's, to find the places in its bytes by the tags
+    const TPageMetas page = ReadMetas(bytes, &text);
     if (!page.Refusal.empty()) return Refused(name, page.Refusal);
     if (page.CutShort) {
         return Refused(name,
@@ -492,12 +511,9 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
     const std::size_t start = MarkSize(bytes, page.Encoding);
     const std::string_view body = bytes.substr(start);
     const TCodec codec(page.Encoding);
-    // A multi-byte page's text, to find the places in its bytes by the tags.
-    std::string text;
     std::optional<TMarkup> markup;
+    if (!codec.Multi) std::string{}.swap(text);
     if (codec.Multi) {
-        std::size_t replaced = 0;
-        text = Decode(page.Encoding, body, replaced).value_or(std::string{});
         markup.emplace(body, codec.Jis);
         if (!markup->Matches(text)) {
             return Refused(name, "Повредени знаци в страницата (" + page.Encoding +
@@ -652,7 +668,7 @@ TPageWriting WritePage(std::string_view bytes, const TTagRequest& read, const TT
         copied = edit.End;
     }
     out.append(bytes.substr(copied));
-    if (codec.Multi && !edits.empty() && !ReadsAsSpliced(page.Encoding, bytes, edits, out)) {
+    if (codec.Multi && !ReadsAsSpliced(page.Encoding, bytes, edits)) {
         return Refused(name, "Новите байтове не се четат в " + page.Encoding +
                                  " като старата страница с новите редове: Корвена не намира "
                                  "точно местата на таговете.");

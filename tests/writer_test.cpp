@@ -872,6 +872,11 @@ TEST(ByHand, PagesInOtherMultiByteEncodingsAreRefused) {
          "Мария", "не е в ASCII"},
         {"shift_jis", "<meta charset=shift_jis>\n<p>\x82<meta name=author content=A>a</p>\n", "",
          "не се четат"},
+        // Two lines taken out side by side: the lead byte meets the byte after both.
+        {"shift_jis",
+         "<meta charset=shift_jis>\n<p>\x82<meta name=author content=A><meta name=author "
+         "content=B>a</p>\n",
+         "", "не се четат"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
