@@ -623,7 +623,9 @@ async function save() {
   link.download = name;
   link.click();
   Object.assign(page, { bytes: answer.bytes, read: answer.read });
-  say(`${answer.message} В този файл браузърът не дава да се пише: новата страница се изтегля като „${name}“; `
+  // Nothing was written in place, so the account does not say it was.
+  const account = answer.message.replace('Записано в страницата: ', 'В новата страница: ');
+  say(`${account} В този файл браузърът не дава да се пише: новата страница се изтегля като „${name}“; `
     + 'сложете я на мястото на старата.', 'saved');
 }
 

@@ -103,7 +103,9 @@ test('with no page opened, Ctrl+S says how to open one; a page dropped is downlo
   // Ł has no byte in windows-1251: a reference the browser reads as Ł.
   await retype(page, 'Edit1', 'Иван Łуков');
   await page.click('#save-link');
-  assert.match(await outcome(page, 'saved', 'unsaved'), /променен ред Author.*се изтегля като „стара\.html“/);
+  const downloaded = await outcome(page, 'saved', 'unsaved');
+  assert.match(downloaded, /В новата страница: променен ред Author.*се изтегля като „стара\.html“/);
+  assert.doesNotMatch(downloaded, /Записано/);
   const file = path.join(downloads, 'стара.html');
   // Firefox writes beside the name until the download is whole.
   await until(null, 'the new page is downloaded', () => existsSync(file)
