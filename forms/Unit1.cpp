@@ -74,11 +74,7 @@ void TForm1::FormKeyOpen() {
 
 void TForm1::OpenPage(const QString& path, int othersNotRead) {
 #if KORVENA_READER
-    if (reading_.Busy()) {
-        plat::ShowMessage(
-            this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
-        return;
-    }
+    if (SaidBusy(false)) return;
     setCursor(Qt::BusyCursor);
     beforeRead_ = Fields();
     TRead failed;
@@ -127,11 +123,7 @@ void TForm1::OpenPages(const QStringList& paths, int othersNotRead) {
     }
 #if KORVENA_READER
     if (paths.isEmpty()) return;
-    if (reading_.Busy()) {
-        plat::ShowMessage(
-            this, QStringLiteral("Още се чете предишната страница; опитайте след малко."), true);
-        return;
-    }
+    if (SaidBusy(false)) return;
     setCursor(Qt::BusyCursor);
     beforeRead_ = Fields();
     korvena::TFilesRead failed;
@@ -193,11 +185,7 @@ void TForm1::FormKeySave() {
 
 void TForm1::SavePage(const QString& path, bool asked) {
 #if KORVENA_READER
-    if (reading_.Busy()) {
-        plat::ShowMessage(
-            this, QStringLiteral("Още се чете или записва страница; опитайте след малко."), true);
-        return;
-    }
+    if (SaidBusy(true)) return;
     setCursor(Qt::BusyCursor);
     const korvena::TTagRequest now = Fields();
     plat::PageFile file;
@@ -240,11 +228,7 @@ void TForm1::SavePage(const QString& path, bool asked) {
 // since.
 void TForm1::SavePages() {
 #if KORVENA_READER
-    if (reading_.Busy()) {
-        plat::ShowMessage(
-            this, QStringLiteral("Още се чете или записва страница; опитайте след малко."), true);
-        return;
-    }
+    if (SaidBusy(true)) return;
     setCursor(Qt::BusyCursor);
     const korvena::TTagRequest now = Fields();
     const std::vector<korvena::TOpenedPage> pages = opened_;
@@ -290,6 +274,17 @@ void TForm1::SavePages() {
         },
         std::move(failed));
 #endif
+}
+
+// One read or write at a time: true, and the user told so, while one runs.
+bool TForm1::SaidBusy(bool writing) {
+    if (!reading_.Busy()) return false;
+    plat::ShowMessage(this,
+                      writing
+                          ? QStringLiteral("Още се чете или записва страница; опитайте след малко.")
+                          : QStringLiteral("Още се чете предишната страница; опитайте след малко."),
+                      true);
+    return true;
 }
 
 // Ctrl+Z after a read: every field the read filled goes back at once; what

@@ -71,6 +71,7 @@ class TForm1 : public plat::Form {
     // still shows what the read put in; gone from the others.
     void ShowDiffering();
     void FormUndo();
+    bool SaidBusy(bool writing);
     korvena::TTagRequest Fields() const;
     void SetFields(const korvena::TTagRequest& request);
 
