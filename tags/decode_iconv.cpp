@@ -52,6 +52,28 @@ bool SteppedOver(const char* name, const char* in, std::size_t left) {
     return !(failed && errno == EILSEQ && from == copy);
 }
 
+// Runs `bytes` through the converter into `out`, and the call after them
+// that ends a shifted state. `broken` is told of each error but E2BIG, with
+// the input left; false from it ends the run, and Convert says so.
+template <typename Broken>
+bool Convert(TConverter& converter, std::string_view bytes, std::string& out, Broken broken) {
+    char buffer[4096];
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    for (;;) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        const bool draining = inLeft == 0;
+        const std::size_t done = draining ? iconv(converter.Handle, nullptr, nullptr, &to, &toLeft)
+                                          : iconv(converter.Handle, &in, &inLeft, &to, &toLeft);
+        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (error == E2BIG) continue;
+        if (error != 0 && !broken(error, in, inLeft)) return false;
+        if (error == 0 && draining) return true;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> PlatformDecode(std::string_view encoding, std::string_view bytes) {
@@ -62,32 +84,18 @@ std::optional<std::string> PlatformDecode(std::string_view encoding, std::string
 
     const bool stateless = encoding != "iso-2022-jp";
     std::string out;
-    char buffer[4096];
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    for (;;) {
-        char* to = buffer;
-        std::size_t toLeft = sizeof buffer;
-        // With the input used up, one call more ends a shifted state.
-        const bool draining = inLeft == 0;
-        const std::size_t done = draining ? iconv(converter.Handle, nullptr, nullptr, &to, &toLeft)
-                                          : iconv(converter.Handle, &in, &inLeft, &to, &toLeft);
-        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (error == E2BIG) continue;
+    Convert(converter, bytes, out, [&](int error, char*& in, std::size_t& inLeft) {
+        out += "\xEF\xBF\xBD";
         if (error == EILSEQ) {
             // A broken sequence: one U+FFFD, and on from the next byte,
             // unless iconv has stepped over it already.
-            out += "\xEF\xBF\xBD";
             if (inLeft > 0 && !(stateless && SteppedOver(name, in, inLeft))) ++in, --inLeft;
-        } else if (error == EINVAL) {
+        } else {
             // Cut short at the end.
-            out += "\xEF\xBF\xBD";
             inLeft = 0;
-        } else if (draining) {
-            break;
         }
-    }
+        return true;
+    });
     return out;
 }
 
@@ -98,23 +106,9 @@ std::optional<std::string> PlatformEncode(std::string_view encoding, std::string
     if (!converter.Ok()) return std::nullopt;
 
     std::string out;
-    char buffer[4096];
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    for (;;) {
-        char* to = buffer;
-        std::size_t toLeft = sizeof buffer;
-        // With the text used up, one call more shifts back to ASCII.
-        const bool draining = inLeft == 0;
-        const std::size_t done = draining ? iconv(converter.Handle, nullptr, nullptr, &to, &toLeft)
-                                          : iconv(converter.Handle, &in, &inLeft, &to, &toLeft);
-        const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (error == E2BIG) continue;
-        // No bytes for a character (EILSEQ), or a broken one (EINVAL).
-        if (error != 0) return std::nullopt;
-        if (draining) break;
-    }
+    // No bytes for a character (EILSEQ), or a broken one (EINVAL).
+    if (!Convert(converter, utf8, out, [](int, char*&, std::size_t&) { return false; }))
+        return std::nullopt;
     return out;
 }
 
