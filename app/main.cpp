@@ -9,6 +9,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/application.h"
+#include "platform/gathering.h"
 
 int main(int argc, char** argv) {
     // Before Qt, which would need a screen to answer --help.
@@ -17,11 +18,6 @@ int main(int argc, char** argv) {
         return korvena::Answer(line);
     }
     plat::Application Application(argc, argv);
-    Application.Initialize(korvena::Identity());
-    Application.SetTitle(korvena::Title());
-    TForm1* Form1 = Application.CreateForm<TForm1>();
-    TForm2* Form2 = Application.CreateForm<TForm2>();
-    ConnectForms(Form1, Form2);
     // "Open with": the pages named on the command line fill the fields. Qt's
     // own list has the names in full Unicode on Windows; Qt takes out what it
     // reads as its own options, though, a page named so included.
@@ -29,6 +25,18 @@ int main(int argc, char** argv) {
     if (pages.isEmpty()) {
         pages = line.pages;
     }
+    // Explorer starts one process for each page of a selection: the first
+    // gathers them all into its window, the others end here.
+    plat::PageGathering gathering(pages);
+    if (gathering.HandedOn()) {
+        return 0;
+    }
+    Application.Initialize(korvena::Identity());
+    Application.SetTitle(korvena::Title());
+    TForm1* Form1 = Application.CreateForm<TForm1>();
+    TForm2* Form2 = Application.CreateForm<TForm2>();
+    ConnectForms(Form1, Form2);
+    pages = gathering.Pages();
     if (!pages.isEmpty()) {
         Form1->OpenPages(pages);
     }
