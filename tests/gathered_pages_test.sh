@@ -134,6 +134,10 @@ wait_for sh -c "[ \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/nul
   { kill -0 "$later" 2>/dev/null || fail "a page opened later was handed to the first window"; fail "no window for a page opened later"; }
 for p in "$later" "$gatherer" "$plain"; do kill -0 "$p" 2>/dev/null || fail "a program ended before its window closed"; done
 # The later one's message first, then each window; every program ends.
+wait_for find_box || fail "no message after the page opened later was read"
+xdotool windowactivate --sync "$box"
+xdotool key Return
+wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the later message stayed"
 close_all() { local w; for w in $(windows); do wmctrl -i -c "$w"; done; [ -z "$(windows)" ]; }
 wait_for close_all || fail "the windows would not close"
 for p in "$later" "$gatherer" "$plain"; do wait_exit "$p" || fail "a program did not end with its window"; done

@@ -43,6 +43,10 @@ step "screen reader (UI Automation)" env KORVENA_IN_XVFB=1 bash "$here/uia_test.
 step "open a page named on the command line" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
   bash "$root/tests/open_page_test.sh" "$build/app/korvena.exe"
 
+# Open with on a selection, as Explorer does it: one process for each page.
+step "pages opened together gather in one window" env KORVENA_IN_XVFB=1 KORVENA_LAUNCH="${wine[0]}" \
+  bash "$root/tests/gathered_pages_test.sh" "$build/app/korvena.exe"
+
 # cmd.exe in a console, as on a terminal Wine's own: the program, of the GUI
 # subsystem, answers --help and --version there.
 console_answers() {
