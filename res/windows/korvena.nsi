@@ -74,6 +74,9 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegStr HKCU "${APP_KEY}" "FriendlyAppName" "${NAME}"
   WriteRegStr HKCU "${APP_KEY}\shell\open\command" "" '"$INSTDIR\korvena.exe" "%1"'
+  ; Offered for a selection of up to 100 pages, not 15. Explorer still starts
+  ; one process a page; the program gathers them into one window.
+  WriteRegStr HKCU "${APP_KEY}\shell\open" "MultiSelectModel" "Player"
   WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".html" ""
   WriteRegStr HKCU "${APP_KEY}\SupportedTypes" ".htm" ""
   WriteRegStr HKCU "Software\Classes\.html\OpenWithList\korvena.exe" "" ""

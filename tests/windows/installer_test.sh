@@ -104,6 +104,9 @@ actual=$(du -sk --apparent-size "$programs" | cut -f1)
 open_with='HKCU\Software\Classes\Applications\korvena.exe'
 open_command() { "${wine[@]}" reg query "$open_with\shell\open\command" 2>/dev/null | grep -q 'korvena.exe" "%1"'; }
 wait_for open_command || fail "no Open with command for pages"
+# For a selection of up to 100 pages, not Explorer's 15.
+"${wine[@]}" reg query "$open_with\shell\open" /v MultiSelectModel 2>/dev/null | grep -q 'Player' ||
+  fail "the Open with verb is not offered for a selection of pages"
 for type in .html .htm; do
   wait_for "${wine[@]}" reg query "HKCU\\Software\\Classes\\$type\\OpenWithList\\korvena.exe" ||
     fail "not in the Open with list of $type"
