@@ -41,7 +41,7 @@ for page in one two three; do
 done
 # Started as Explorer starts them: together, each with one page, and one
 # program plainly beside them.
-start() { (cd "$work" && exec $launch "$exe" "$@") >"$work/log.$#.${1:-plain}" 2>&1 & }
+start() { (cd "$work" && exec $launch "$exe" "$@") >"$work/log.$#.$(printf %.20s "${1:-plain}")" 2>&1 & }
 start one.html
 one=$!
 start two.html
@@ -141,4 +141,26 @@ wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable
 close_all() { local w; for w in $(windows); do wmctrl -i -c "$w"; done; [ -z "$(windows)" ]; }
 wait_for close_all || fail "the windows would not close"
 for p in "$later" "$gatherer" "$plain"; do wait_exit "$p" || fail "a program did not end with its window"; done
+
+# A name longer than the gathering process takes (32 KiB; Windows' command
+# line holds less) is not handed on: that process opens it itself, and
+# says it could not read it.
+if [ -z "$launch" ]; then
+  long=$(printf 'x%.0s' $(seq 33000)).html
+  start one.html
+  first=$!
+  # Once the first gathers (its socket is there), the long one comes.
+  wait_for sh -c "ls '$work'/korvena-*.socket" || fail "the first process did not gather"
+  start "$long"
+  second=$!
+  wait_for sh -c "[ \"\$(xdotool search --onlyvisible --name '^$name\$' 2>/dev/null | wc -l)\" -ge 4 ]" ||
+    fail "not two windows, each with its message, for a page and a name too long to hand on"
+  while find_box; do
+    xdotool windowactivate --sync "$box"
+    xdotool key Return
+    wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "a message stayed"
+  done
+  for w in $(windows); do wmctrl -i -c "$w"; done
+  for p in "$first" "$second"; do wait_exit "$p" || fail "a program did not end with its window"; done
+fi
 echo "gathered pages: 1 passed, 0 failed"
