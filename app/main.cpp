@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
     TForm1* Form1 = Application.CreateForm<TForm1>();
     TForm2* Form2 = Application.CreateForm<TForm2>();
     ConnectForms(Form1, Form2);
-    pages = gathering.Pages();
-    if (!pages.isEmpty()) {
-        Form1->OpenPages(pages);
-    }
+    gathering.WhenGathered([Form1](const QStringList& gathered) {
+        if (!gathered.isEmpty()) {
+            Form1->OpenPages(gathered);
+        }
+    });
     return Application.Run();
 }

@@ -5,14 +5,17 @@
 #include "platform/gathering.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -331,6 +334,17 @@ struct PageGathering::Listener {
 #endif
     std::thread thread;
     QStringList pages;
+    // Once the time is over, `then` runs on the window's thread.
+    std::mutex mutex;
+    bool over = false;
+    std::function<void()> then;
+
+    void Over() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+        if (then)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection);
+    }
 
     // Runs on its own thread until the gathering time is over.
     void Gather() {
@@ -356,6 +370,7 @@ struct PageGathering::Listener {
             EndConnection(from, limit);
         }
         Stop();
+        Over();
     }
 };
 
@@ -387,10 +402,21 @@ PageGathering::~PageGathering() {
     if (listener_ && listener_->thread.joinable()) listener_->thread.join();
 }
 
-QStringList PageGathering::Pages() {
-    if (!listener_) return own_;
-    if (listener_->thread.joinable()) listener_->thread.join();
-    return own_ + listener_->pages;
+void PageGathering::WhenGathered(std::function<void(const QStringList&)> done) {
+    if (!listener_) {
+        done(own_);
+        return;
+    }
+    auto call = [this, done = std::move(done)] {
+        if (listener_->thread.joinable()) listener_->thread.join();
+        done(own_ + listener_->pages);
+    };
+    const std::lock_guard<std::mutex> lock(listener_->mutex);
+    if (listener_->over) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::QueuedConnection);
+    } else {
+        listener_->then = call;
+    }
 }
 
 }  // namespace plat

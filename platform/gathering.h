@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace plat {
@@ -35,9 +36,11 @@ class PageGathering {
 
     // Another process took the pages: this one has nothing to show.
     bool HandedOn() const { return handedOn_; }
-    // Once the gathering time is over: this process's pages first, then
-    // those handed in, in the order they came; the listening has ended.
-    QStringList Pages();
+    // `done` gets this process's pages first, then those handed in, in the
+    // order they came: at once where this process does not gather, else on
+    // the window's thread once the gathering time is over, so that the
+    // windows show meanwhile. The object must outlive the event loop.
+    void WhenGathered(std::function<void(const QStringList&)> done);
 
     struct Listener;
 
