@@ -56,20 +56,27 @@ QByteArray SitePage(int n) {
     return QByteArray::fromStdString(page);
 }
 
+// The site's pages in `dir`; none when one cannot be written.
+QStringList WriteSite(const QTemporaryDir& dir) {
+    QStringList paths;
+    for (int i = 0; i < kPages; ++i) {
+        const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(SitePage(i)) < 0) return {};
+        paths.append(path);
+    }
+    return paths;
+}
+
 // The 30 pages opened as the window opens them; each round one Ctrl+S with
 // the Copyright changed (to one of two values in turn, so each round
 // writes every page).
 void BM_SaveThirtyPages(benchmark::State& state) {
     QTemporaryDir dir;
-    QStringList paths;
-    for (int i = 0; i < kPages; ++i) {
-        const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(i));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(SitePage(i)) < 0) {
-            state.SkipWithError("cannot write the pages");
-            return;
-        }
-        paths.append(path);
+    const QStringList paths = WriteSite(dir);
+    if (paths.isEmpty()) {
+        state.SkipWithError("cannot write the pages");
+        return;
     }
     korvena::TFilesRead read = korvena::ReadPagesAt(paths);
     if (read.Pages.size() != kPages) {
@@ -104,15 +111,10 @@ BENCHMARK(BM_SaveThirtyPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Opening the same 30 together, for the whole Ctrl+O to Ctrl+S.
 void BM_OpenThirtyPages(benchmark::State& state) {
     QTemporaryDir dir;
-    QStringList paths;
-    for (int i = 0; i < kPages; ++i) {
-        const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(i));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(SitePage(i)) < 0) {
-            state.SkipWithError("cannot write the pages");
-            return;
-        }
-        paths.append(path);
+    const QStringList paths = WriteSite(dir);
+    if (paths.isEmpty()) {
+        state.SkipWithError("cannot write the pages");
+        return;
     }
     for (auto _ : state) {
         korvena::TFilesRead read = korvena::ReadPagesAt(paths);
