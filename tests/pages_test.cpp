@@ -38,6 +38,12 @@ const std::vector<std::string> kSite{
     "<meta name=viewport content=\"width=device-width\"></head><body></body></html>",
 };
 
+std::vector<TTagRequest> SiteReads() {
+    std::vector<TTagRequest> reads;
+    for (const std::string& page : kSite) reads.push_back(ReadPage(page).Request);
+    return reads;
+}
+
 TEST(SeveralPages, TheFieldsShowWhatThePagesStateAlike) {
     std::vector<TTagRequest> reads;
     for (const std::string& page : kSite) {
@@ -65,8 +71,7 @@ TEST(SeveralPages, TheFieldsShowWhatThePagesStateAlike) {
 // in its own encoding and line ends; the authors and charsets shown as
 // differing stay each page's own, and so does everything else.
 TEST(SeveralPages, EachPageGetsOnlyWhatTheUserChanged) {
-    std::vector<TTagRequest> reads;
-    for (const std::string& page : kSite) reads.push_back(ReadPage(page).Request);
+    const std::vector<TTagRequest> reads = SiteReads();
     const TCommonFields common = CommonFields(reads);
     TTagRequest now = common.Request;
     now.CopyrightText = "© Чайна 2027";
@@ -107,8 +112,7 @@ TEST(SeveralPages, EachPageGetsOnlyWhatTheUserChanged) {
 
 // A field shown as differing that the user then fills goes into every page.
 TEST(SeveralPages, ADifferingFieldTheUserFillsGoesIntoEveryPage) {
-    std::vector<TTagRequest> reads;
-    for (const std::string& page : kSite) reads.push_back(ReadPage(page).Request);
+    const std::vector<TTagRequest> reads = SiteReads();
     const TCommonFields common = CommonFields(reads);
     TTagRequest now = common.Request;
     now.AuthorText = "Мария Иванова";
@@ -122,8 +126,7 @@ TEST(SeveralPages, ADifferingFieldTheUserFillsGoesIntoEveryPage) {
 }
 
 TEST(SeveralPages, NothingChangedWritesNothing) {
-    std::vector<TTagRequest> reads;
-    for (const std::string& page : kSite) reads.push_back(ReadPage(page).Request);
+    const std::vector<TTagRequest> reads = SiteReads();
     const TCommonFields common = CommonFields(reads);
     std::vector<korvena::TPageSaved> saved;
     for (std::size_t i = 0; i < kSite.size(); ++i) {

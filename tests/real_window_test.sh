@@ -97,6 +97,16 @@ wmctrl -i -c "$input"
 wait_exit "$program" || fail "closing the input window did not end the program"
 wait "$program" || fail "the program ended with status $?"
 
+# The author field, which has the focus, retyped as Maria, then Ctrl+S and
+# its message closed.
+save_author_maria() {
+  xdotool windowactivate --sync "$input"
+  xdotool key ctrl+a
+  xdotool type --delay 20 'Maria'
+  xdotool key ctrl+s
+  close_program_message "$name" "$input" || fail "no message after Ctrl+S $1"
+}
+
 # Open with: a page named on the command line, its author changed by
 # keyboard and Ctrl+S. The page then holds the composer's Author line in
 # place of its own, and every other byte as it was.
@@ -107,11 +117,7 @@ name=$(program_name "$exe")
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear with a page"
 close_program_message "$name" "$input" || fail "no message after the page was read"
-xdotool windowactivate --sync "$input"
-xdotool key ctrl+a
-xdotool type --delay 20 'Maria'
-xdotool key ctrl+s
-close_program_message "$name" "$input" || fail "no message after Ctrl+S"
+save_author_maria "on one page"
 printf '<html><head>\r\n<META name="Author" content="Maria">\r\n<meta name=viewport content="width=device-width">\r\n</head></html>\r\n' >"$work/expected.html"
 cmp -s "$work/page.html" "$work/expected.html" || fail "after Ctrl+S the page holds: $(cat -A "$work/page.html")"
 wmctrl -i -c "$input"
@@ -129,11 +135,7 @@ program=$!
 input=$(find_window "^$name\$" || true)
 [ -n "$input" ] || fail "input window did not appear with three pages"
 close_program_message "$name" "$input" || fail "no message after three pages were read"
-xdotool windowactivate --sync "$input"
-xdotool key ctrl+a
-xdotool type --delay 20 'Maria'
-xdotool key ctrl+s
-close_program_message "$name" "$input" || fail "no message after Ctrl+S over three pages"
+save_author_maria "over three pages"
 printf '<html><head>\n<META name="Author" content="Maria">\n<meta name=keywords content=a>\n</head></html>\n' >"$work/one.expected"
 printf '<html><head>\n<meta name=keywords content=b>\n<META name="Author" content="Maria">\n</head></html>\n' >"$work/two.expected"
 printf '<html><head>\r\n<meta name=keywords content=a>\r\n<META name="Author" content="Maria">\r\n</head></html>\r\n' >"$work/three.expected"
